@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace rs {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+} // namespace rs

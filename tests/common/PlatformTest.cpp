@@ -1,0 +1,44 @@
+#include "TempFolder.h"
+#include "common/PaperSizes.h"
+#include "common/Platform.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace rs;
+
+TEST(FileExists, NeedsAReadableLengthAboveZero)
+{
+    test::TempFolder dir;
+    EXPECT_TRUE(FileExists(dir.write(QStringLiteral("full.mdb"), "x")));
+    EXPECT_FALSE(FileExists(dir.write(QStringLiteral("empty.mdb"), "")));
+    EXPECT_FALSE(FileExists(dir.file(QStringLiteral("missing.mdb"))));
+    EXPECT_FALSE(FileExists(dir.path())); // a folder is not a file
+    EXPECT_FALSE(FileExists(QString()));
+}
+
+TEST(Paths, JoinAndNamePart)
+{
+    EXPECT_EQ(joinPath(QStringLiteral("/a/b"), QStringLiteral("c.ini")), QStringLiteral("/a/b/c.ini"));
+    EXPECT_EQ(joinPath(QStringLiteral("/a/b/"), QStringLiteral("c.ini")), QStringLiteral("/a/b/c.ini"));
+    EXPECT_EQ(fileNamePart(QStringLiteral("/x.y/movies")), QStringLiteral("movies"));
+    EXPECT_EQ(fileNamePart(QStringLiteral("movies.mdb")), QStringLiteral("movies.mdb"));
+}
+
+TEST(PaperSizes, CodesMapToRealSheets)
+{
+    struct Case { int code; QPageSize::PageSizeId id; };
+    const Case cases[] = {{1, QPageSize::Letter}, {5, QPageSize::Legal}, {8, QPageSize::A3},
+                          {9, QPageSize::A4}, {11, QPageSize::A5}, {20, QPageSize::Comm10E},
+                          {27, QPageSize::DLE}, {66, QPageSize::A2}};
+    for (const Case& c : cases) {
+        const auto id = pageSizeForPaperCode(c.code);
+        ASSERT_TRUE(id.has_value()) << c.code;
+        EXPECT_EQ(*id, c.id) << c.code;
+    }
+    EXPECT_FALSE(paperSizeForCode(48).has_value()); // reserved
+    EXPECT_FALSE(paperSizeForCode(256).has_value()); // custom: no fixed sheet
+    EXPECT_TRUE(isValidPaperCode(256));
+    EXPECT_FALSE(isValidPaperCode(69));
+    EXPECT_FALSE(isValidPaperCode(0));
+}

@@ -1,0 +1,29 @@
+#include "TempFolder.h"
+
+#include <QFile>
+
+namespace rs::test {
+
+TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/reelshelf-test-XXXXXX")) {}
+
+QString TempFolder::write(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = file(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
+}
+
+QByteArray TempFolder::read(const QString& name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QString sourceDir() { return qEnvironmentVariable("RS_SOURCE_DIR"); }
+QString programDir() { return qEnvironmentVariable("RS_PROGRAM_DIR"); }
+
+} // namespace rs::test

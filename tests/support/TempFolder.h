@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace rs::test {
+
+// A temporary program folder for one test: holds the settings file and data files.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    // Writes text as the file's bytes (Latin-1 for 8-bit settings files) and returns its path.
+    QString write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Source tree and program folder of the build, from the test environment.
+QString sourceDir();
+QString programDir();
+
+} // namespace rs::test
