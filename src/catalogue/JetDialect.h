@@ -1,0 +1,27 @@
+#pragma once
+
+// The query dialect of catalogue files, registered on every connection:
+//  - NOCASE is replaced by an order that ignores case for every letter (accented ones too),
+//    keeps accents apart (É = é, é ≠ e), puts accented letters beside their base letter and
+//    ignores trailing blanks, as text comparison did in the original data files;
+//  - like(pattern, text) follows Jet patterns: * ? # [list] [!list] ranges, case-insensitive;
+//    % and _ are ordinary characters.
+
+#include <QString>
+#include <QStringView>
+
+struct sqlite3;
+
+namespace rs::jet {
+
+// Installs the collation and the Like function. Throws EngineError when SQLite refuses.
+void registerDialect(sqlite3* db);
+
+// The collation on UTF-8 text: negative, zero or positive like memcmp.
+int compareText(const char* a, int lengthA, const char* b, int lengthB);
+int compareText(const QString& a, const QString& b);
+
+// Jet Like on decoded text; false for a malformed pattern (an unclosed "[").
+bool like(const QString& pattern, const QString& text);
+
+} // namespace rs::jet
