@@ -1,0 +1,139 @@
+#include "app/SortSearchBar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace rs {
+
+namespace {
+
+void setTag(QWidget* w, const QString& text) { w->setProperty("tag", text); }
+
+QLabel* buddyLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+} // namespace
+
+QString SortSearchBar::searchButtonHelp(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("Find the 1st record matching the specified criteria");
+    case 1: return QStringLiteral("Find the next record matching the specified criteria");
+    case 2: return QStringLiteral("Clear the current search criteria");
+    default: return {};
+    }
+}
+
+SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlSortSrch"));
+
+    m_sort = new QComboBox(this);
+    m_sort->setObjectName(QStringLiteral("cboSort"));
+    for (const char* name : {"Category Type", "Location", "Media Type", "Star(s)", "Video Title", "Volume #"})
+        addSorted(m_sort, QString::fromLatin1(name));
+    m_sort->setMinimumContentsLength(12);
+    setTag(m_sort, QStringLiteral("Select the 'Browse Reords' sort field from the drop-down list"));
+
+    m_view = new QComboBox(this);
+    m_view->setObjectName(QStringLiteral("cboViewRecs"));
+    m_view->addItems(titleLetterEntries());
+    m_view->setMaxVisibleItems(28);
+    setTag(m_view, QStringLiteral("Select the 'Browse Records' filter from the drop-down list"));
+
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QStringLiteral("cboSrch_%1").arg(i));
+        m_srch[static_cast<size_t>(i)] = box;
+    }
+    for (const char* name :
+         {"Category Type", "Location", "Media Type", "Notes", "Star(s)", "Video Title", "Volume #"})
+        addSorted(m_srch[0], QString::fromLatin1(name));
+    m_srch[0]->setMinimumContentsLength(12);
+    setTag(m_srch[0], QStringLiteral("Select the data field to be searched from the drop-down list"));
+    m_srch[1]->addItems({QStringLiteral("Contains"), QStringLiteral("Equals"), QStringLiteral("Equal/greater than"),
+                         QStringLiteral("Equal/less than"), QStringLiteral("Greater than"),
+                         QStringLiteral("Less than"), QStringLiteral("Starts with")});
+    setTag(m_srch[1], QStringLiteral("Select the search criteria to be used from the drop-down list"));
+    m_srch[2]->setMinimumContentsLength(14);
+    m_srch[2]->setVisible(false);
+    setTag(m_srch[2], QStringLiteral("Select the 'type' you'd like to search for"));
+
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("txtSrch"));
+    m_text->setMinimumWidth(120);
+    setTag(m_text, QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
+
+    const char* captions[3] = {"Find First", "Find Next", "Reset"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
+        b->setObjectName(QStringLiteral("cmdSrch_%1").arg(i));
+        b->setEnabled(false);
+        b->setAutoDefault(false);
+        setTag(b, searchButtonHelp(i));
+        m_buttons[static_cast<size_t>(i)] = b;
+    }
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 3, 6, 3);
+    layout->setSpacing(4);
+    layout->addWidget(buddyLabel(this, QStringLiteral("lblSortBy"), QStringLiteral("Sort by:"), m_sort));
+    layout->addWidget(m_sort);
+    layout->addSpacing(8);
+    layout->addWidget(buddyLabel(this, QStringLiteral("lblViewTitles"), QStringLiteral("View Titles:"), m_view));
+    layout->addWidget(m_view);
+    layout->addSpacing(16);
+    layout->addWidget(buddyLabel(this, QStringLiteral("lblSearch"), QStringLiteral("Search:"), m_srch[0]));
+    layout->addWidget(m_srch[0]);
+    layout->addWidget(m_srch[1]);
+    layout->addWidget(m_srch[2], 1);
+    layout->addWidget(m_text, 1);
+    for (auto* b : m_buttons)
+        layout->addWidget(b);
+
+    connect(m_sort, &QComboBox::activated, this, [this] { emit sortPicked(); });
+    connect(m_view, &QComboBox::activated, this, [this](int index) { emit viewPicked(index); });
+}
+
+int SortSearchBar::addSorted(QComboBox* box, const QString& text, int code)
+{
+    int at = 0;
+    while (at < box->count() && QString::compare(box->itemText(at), text, Qt::CaseInsensitive) <= 0)
+        ++at;
+    const QSignalBlocker block(box);
+    box->insertItem(at, text, code);
+    return at;
+}
+
+void SortSearchBar::fillSorted(QComboBox* box, const QVector<CodedEntry>& entries)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const CodedEntry& e : entries)
+        addSorted(box, e.text, e.code);
+    box->setCurrentIndex(-1);
+}
+
+bool SortSearchBar::selectText(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text, Qt::MatchExactly);
+    if (index < 0)
+        return false;
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(index);
+    return true;
+}
+
+} // namespace rs

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace rs {
+
+// The saved query behind a sort code: 2 StarSort ... 6 LocationSort, anything else TitleSort.
+QString recordSourceForSort(int sortCode);
+
+// The 28 entries of the title-letter list: "Show All", "0 - 9", "A".."Z".
+QStringList titleLetterEntries();
+
+// The query text for a title-letter entry (1..27); empty for 0 ("Show All") and out of range.
+QString titleLetterStatement(int index);
+
+// A line of section "Sorts" or "Srch0": the visible text and its two-digit code.
+struct CodedEntry {
+    QString text;
+    int code = 0;
+};
+CodedEntry splitCodedEntry(const QString& line);
+
+// Whole seconds counted by the splash waits: the seconds part of the time since start, so a
+// clock rolling past a minute boundary counts by its seconds only.
+int splashSecondsElapsed(const QTime& start, const QTime& now);
+
+} // namespace rs

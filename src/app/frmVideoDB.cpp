@@ -1,0 +1,373 @@
+#include "app/frmVideoDB.h"
+
+#include "app/AppMessages.h"
+#include "app/Icons.h"
+#include "app/ListBar.h"
+#include "app/MainToolbar.h"
+#include "app/MenuRules.h"
+#include "app/ScreenUnits.h"
+#include "app/SortSearchBar.h"
+#include "app/frmTip.h"
+#include "browse/ui/BrowsePanel.h"
+#include "catalogue/DataFiles.h"
+#include "common/Platform.h"
+#include "common/ProcessState.h"
+#include "common/Prompt.h"
+#include "common/Shell.h"
+#include "settings/UserStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+namespace rs {
+
+namespace {
+
+const QString kProductCaption = QStringLiteral("Reelshelf  \u2022  your home video catalogue");
+const QString kFilterLabelHelp =
+    QStringLiteral("Select 'Records > Custom records filter > Erase existing filter' to view all records in file");
+
+} // namespace
+
+frmVideoDB::frmVideoDB(AppContext& ctx, QWidget* parent)
+    : QMainWindow(parent)
+    , m_ctx(ctx)
+    , m_state(ctx.state)
+    , m_holdIt(this)
+{
+    setObjectName(QStringLiteral("frmVideoDB"));
+    setWindowTitle(QStringLiteral("Reelshelf"));
+    setWindowIcon(pictureIcon(Picture::AddTitle));
+
+    m_data1 = new DataSource(m_engine, this);
+    m_data1->setObjectName(QStringLiteral("Data1"));
+    m_dcCats = new DataSource(m_engine, this);
+    m_dcCats->setObjectName(QStringLiteral("dcCats"));
+    m_dcMedia = new DataSource(m_engine, this);
+    m_dcMedia->setObjectName(QStringLiteral("dcMedia"));
+
+    m_store = m_ctx.userStorePath.isEmpty()
+        ? std::make_unique<UserStore>(QStringLiteral("Reelshelf"), m_state.storeName)
+        : std::make_unique<UserStore>(m_ctx.userStorePath);
+
+    buildWindow();
+    m_files = std::make_unique<DataFileCommands>(m_state, m_ctx.services, m_engine, *m_data1, *m_dcCats,
+                                                 *m_dcMedia, static_cast<DataFileHost&>(*this));
+    connectCommands();
+    qApp->installEventFilter(this);
+}
+
+frmVideoDB::~frmVideoDB()
+{
+    qApp->removeEventFilter(this);
+    m_holdIt.close();
+    if (m_cursorBusy)
+        QApplication::restoreOverrideCursor();
+}
+
+void frmVideoDB::buildWindow()
+{
+    buildMainMenus(menuBar(), m_menus);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlMain"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_toolbar = new MainToolbar(central);
+    setFileLoadedCaption(QStringLiteral("File loaded: (none)"));
+    layout->addWidget(m_toolbar);
+
+    m_sortSearch = new SortSearchBar(central);
+    layout->addWidget(m_sortSearch);
+
+    auto* vseMain = new QWidget(central);
+    vseMain->setObjectName(QStringLiteral("vseMain"));
+    auto* centre = new QHBoxLayout(vseMain);
+    centre->setContentsMargins(2, 2, 2, 2);
+    centre->setSpacing(3);
+    m_listBar = new ListBar(vseMain);
+    m_listBar->setFixedWidth(twipsToPixels(1845));
+    centre->addWidget(m_listBar);
+    m_browse = new BrowsePanel(m_state, *m_data1, vseMain);
+    centre->addWidget(m_browse, 1);
+    layout->addWidget(vseMain, 1);
+    setCentralWidget(central);
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("pnlStatBar"));
+    bar->setSizeGripEnabled(true);
+    m_statusLabel = new QLabel(kProductCaption, bar);
+    m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
+    bar->addWidget(m_statusLabel, 1);
+    auto* picture = new QLabel(bar);
+    picture->setObjectName(QStringLiteral("picStatBar"));
+    picture->setPixmap(pictureIcon(Picture::AddTitle).pixmap(16, 16));
+    picture->setContentsMargins(0, 0, twipsToPixels(1275) - 16, 0);
+    bar->addPermanentWidget(picture);
+    setStatusBar(bar);
+
+    // Controls that show help text in the status bar carry it in their tag.
+    m_browse->grid()->setProperty("tag", msg::gridHelp);
+}
+
+void frmVideoDB::connectCommands()
+{
+    connect(m_menus.mnuFileNew, &QAction::triggered, this, [this] { m_files->NewFile(); });
+    connect(m_menus.mnuFileOpen, &QAction::triggered, this, [this] { m_files->OpenFileCommand(); });
+    connect(m_menus.mnuFileClose, &QAction::triggered, this, [this] { m_files->CloseFile(); });
+    for (int i = 1; i <= 4; ++i)
+        connect(m_menus.mnuFileMRU[static_cast<size_t>(i)], &QAction::triggered, this,
+                [this, i] { m_files->OpenRecentFile(i); });
+    connect(m_menus.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    // Ticked items: the handlers decide the tick themselves, so undo the automatic flip first.
+    auto ticked = [this](QAction* item, void (frmVideoDB::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
+            item->setChecked(!checked);
+            (this->*handler)();
+        });
+    };
+    ticked(m_menus.mnuFileWinposMain, &frmVideoDB::mnuFileWinposMain_Click);
+    ticked(m_menus.mnuFileWinposPrvu, &frmVideoDB::mnuFileWinposPrvu_Click);
+    ticked(m_menus.mnuFileHiColor, &frmVideoDB::mnuFileHiColor_Click);
+    ticked(m_menus.mnuHelpToolTips, &frmVideoDB::mnuHelpToolTips_Click);
+    connect(m_menus.mnuHelpTip, &QAction::triggered, this, &frmVideoDB::mnuHelpTip_Click);
+    connect(m_menus.mnuHelpWhatsThis, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    connect(m_menus.mnuHelpOverview, &QAction::triggered, this, [this] { showHelpTopic(10); });
+    connect(m_menus.mnuHelpMainMenu, &QAction::triggered, this, [this] { showHelpTopic(15); });
+    connect(m_menus.mnuHelpDataForm, &QAction::triggered, this, [this] { showHelpTopic(20); });
+
+    connect(m_toolbar, &MainToolbar::buttonClicked, this, &frmVideoDB::btnTBar_Click);
+    connect(m_listBar, &ListBar::itemClick, this, &frmVideoDB::ListBar1_ItemClick);
+    connect(m_sortSearch, &SortSearchBar::sortPicked, this, &frmVideoDB::cboSort_Click);
+    connect(m_sortSearch, &SortSearchBar::viewPicked, this, &frmVideoDB::cboViewRecs_Click);
+    connect(m_browse, &BrowsePanel::statusTextRequested, this, &frmVideoDB::setStatusText);
+    connect(qApp, &QApplication::focusChanged, this, &frmVideoDB::onFocusChanged);
+}
+
+// ---- DataFileHost -------------------------------------------------------------------------
+
+void frmVideoDB::showHoldIt(const QString& message, bool meter) { m_holdIt.show(message, meter); }
+
+void frmVideoDB::closeHoldIt() { m_holdIt.close(); }
+
+void frmVideoDB::setBusyCursor(bool busy)
+{
+    if (busy && !m_cursorBusy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!busy && m_cursorBusy)
+        QApplication::restoreOverrideCursor();
+    m_cursorBusy = busy;
+}
+
+void frmVideoDB::InitGrid() { m_browse->InitGrid(); }
+
+void frmVideoDB::FixGridCols() { m_browse->FixGridCols(); }
+
+void frmVideoDB::clearDetails() { m_browse->clearDetails(); }
+
+void frmVideoDB::selectFirstRow() { m_browse->selectFirstRow(); }
+
+void frmVideoDB::focusGrid() { m_browse->focusGrid(); }
+
+void frmVideoDB::setFileLoadedCaption(const QString& text) { m_toolbar->setCaption(text); }
+
+QString frmVideoDB::fileLoadedCaption() const { return m_toolbar->caption(); }
+
+void frmVideoDB::setRecordCountLabel(const QString& text) { m_browse->setRecordCountLabel(text); }
+
+void frmVideoDB::setStatusText(const QString& text) { m_statusLabel->setText(text.isEmpty() ? kProductCaption : text); }
+
+QString frmVideoDB::statusText() const { return m_statusLabel->text(); }
+
+void frmVideoDB::setRecentFileMenu(const QStringList& captions)
+{
+    bool any = false;
+    for (int i = 1; i <= 4; ++i) {
+        const QString caption = captions.value(i - 1);
+        QAction* a = m_menus.mnuFileMRU[static_cast<size_t>(i)];
+        a->setText(caption);
+        a->setVisible(!caption.isEmpty());
+        any = any || !caption.isEmpty();
+    }
+    m_menus.mnuFileMRU[0]->setVisible(true);
+    m_menus.mnuFileMRU[5]->setVisible(any);
+}
+
+void frmVideoDB::setUtilitiesTag(const QString& tag) { m_menus.mnuToolsUtil->setProperty("tag", tag); }
+
+QString frmVideoDB::utilitiesTag() const { return m_menus.mnuToolsUtil->property("tag").toString(); }
+
+// ---- Enabling ---------------------------------------------------------------------------
+
+void frmVideoDB::EnableMenus()
+{
+    MenuInputs in;
+    in.fileOpen = !m_state.currentFile.isEmpty();
+    in.recordCount = m_state.recordCount;
+    in.filterInEffect = m_state.filterInEffect;
+    in.letterIndex = m_sortSearch->cboViewRecs()->currentIndex() < 0 ? 0 : m_sortSearch->cboViewRecs()->currentIndex();
+    const MenuFlags f = menuFlagsFor(in);
+    MainMenus& m = m_menus;
+
+    m.mnuFileClose->setEnabled(f.closeFile);
+    m.mnuEditCats->setEnabled(f.categoryList);
+    m.mnuEditMedia->setEnabled(f.mediaList);
+    m.mnuRecs->menuAction()->setEnabled(f.recordsMenu);
+    m.mnuRecsAddTitle->setEnabled(f.addTitle);
+    m.mnuRecsAddVol->setEnabled(f.addVolume);
+    m.mnuRecsEdit->setEnabled(f.editTitle);
+    m.mnuRecsDelTitle->setEnabled(f.deleteTitle);
+    m.mnuRecsDelVol->setEnabled(f.deleteVolume);
+    m.mnuRecsFilter->menuAction()->setEnabled(f.customFilterMenu);
+    m.mnuRept->menuAction()->setEnabled(f.reportsMenu);
+    m.mnuReptTitles->setEnabled(f.fullListings);
+    m.mnuReptStars->setEnabled(f.fullListings);
+    m.mnuReptVolume->setEnabled(f.fullListings);
+    m.mnuReptIndivStar->setEnabled(f.individualStar);
+    m.mnuReptCustom->setEnabled(f.customReport);
+    m.mnuTools->menuAction()->setEnabled(f.toolsMenu);
+    m.mnuToolsExport->setEnabled(f.exportGrid);
+
+    m_toolbar->button(2)->setEnabled(f.reportsButton);
+    m_toolbar->button(3)->setEnabled(f.exportButton);
+    m_toolbar->button(6)->setEnabled(f.filterButton);
+    m_toolbar->button(7)->setVisible(f.eraseFilterShown);
+
+    const QString actions = QStringLiteral("1"), lists = QStringLiteral("2"), prefs = QStringLiteral("3"),
+                  reports = QStringLiteral("4");
+    m_listBar->setFolderEnabled(actions, f.actionsFolder);
+    m_listBar->setFolderEnabled(lists, f.listsFolder);
+    m_listBar->setFolderEnabled(prefs, f.preferencesFolder);
+    m_listBar->setFolderEnabled(reports, f.reportsFolder);
+    for (int i = 0; i < 5; ++i)
+        if (f.actionsItems[static_cast<size_t>(i)])
+            m_listBar->setItemEnabled(actions, i + 1, *f.actionsItems[static_cast<size_t>(i)]);
+    for (int i = 0; i < 6; ++i)
+        if (f.reportsItems[static_cast<size_t>(i)])
+            m_listBar->setItemEnabled(reports, i + 1, *f.reportsItems[static_cast<size_t>(i)]);
+
+    m_sortSearch->cboSort()->setEnabled(f.sortList);
+    m_sortSearch->cboViewRecs()->setEnabled(f.letterList);
+    for (int i = 0; i < 3; ++i)
+        m_sortSearch->cboSrch(i)->setEnabled(f.searchControls);
+    m_sortSearch->txtSrch()->setEnabled(f.searchControls);
+    m_sortSearch->txtSrch()->clear();
+    for (int i = 0; i < 3; ++i)
+        m_sortSearch->cmdSrch(i)->setEnabled(f.searchButtons);
+
+    m_listBar->setActiveFolder(f.activeFolder == SideFolder::Actions ? actions : prefs);
+}
+
+void frmVideoDB::SetToolTips()
+{
+    const bool on = m_menus.mnuHelpToolTips->isChecked();
+    auto wrap = [on](const QString& help) { return on ? QLatin1Char(' ') + help + QLatin1Char(' ') : QString(); };
+    for (int i = 0; i < 3; ++i)
+        m_sortSearch->cmdSrch(i)->setToolTip(wrap(SortSearchBar::searchButtonHelp(i)));
+    m_toolbar->filterLabel()->setToolTip(wrap(kFilterLabelHelp));
+}
+
+void frmVideoDB::mnuHelpToolTips_Click()
+{
+    m_menus.mnuHelpToolTips->setChecked(!m_menus.mnuHelpToolTips->isChecked());
+    SetToolTips();
+}
+
+// ---- Side bar, toolbar, keys, focus --------------------------------------------------------
+
+void frmVideoDB::ListBar1_ItemClick(const QString& folderKey, int index)
+{
+    const QString caption = m_listBar->folderCaption(folderKey);
+    MainMenus& m = m_menus;
+    if (caption == QLatin1String("Actions")) {
+        QAction* commands[] = {m.mnuRecsAddTitle, m.mnuRecsAddVol, m.mnuRecsEdit, m.mnuRecsDelTitle, m.mnuRecsDelVol};
+        if (index >= 1 && index <= 5)
+            commands[index - 1]->trigger();
+    } else if (caption == QLatin1String("Lists")) {
+        if (index == 1)
+            m.mnuEditCats->trigger();
+        else if (index == 2)
+            m.mnuEditMedia->trigger();
+    } else if (caption == QLatin1String("Preferences")) {
+        // The preferences dialog opens on the page named by the tag.
+        m_listBar->tag = QString::number(index - 1);
+        m.mnuEditPrefs->trigger();
+        m_listBar->tag.clear();
+    } else if (caption == QLatin1String("Reports")) {
+        QAction* commands[] = {m.mnuReptTitles, m.mnuReptStars, m.mnuReptVolume,
+                               m.mnuReptIndivStar, m.mnuReptGrid, m.mnuReptCustom};
+        if (index >= 1 && index <= 6)
+            commands[index - 1]->trigger();
+        m_listBar->tag.clear();
+    }
+    raise();
+    activateWindow();
+}
+
+void frmVideoDB::btnTBar_Click(int index)
+{
+    switch (index) {
+    case 0: m_menus.mnuFileNew->trigger(); break;
+    case 1: m_menus.mnuFileOpen->trigger(); break;
+    case 2: {
+        QToolButton* b = m_toolbar->button(2);
+        m_menus.mnuRept->popup(b->mapToGlobal(b->rect().bottomLeft()));
+        break;
+    }
+    case 3: m_menus.mnuToolsExport->trigger(); break;
+    case 4: QWhatsThis::enterWhatsThisMode(); break;
+    case 5: showHelpTopic(20); break;
+    case 6: m_menus.mnuRecsFilterSet->trigger(); break;
+    case 7: m_menus.mnuRecsFilterErase->trigger(); break;
+    default: break;
+    }
+}
+
+void frmVideoDB::showHelpTopic(int topic)
+{
+    m_lastHelpTopic = topic;
+    if (FileExists(m_state.helpPath) && m_ctx.services.shell)
+        m_ctx.services.shell->openFile(m_state.helpPath);
+}
+
+bool frmVideoDB::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window sees keys before its controls: F1 always opens the main data form's topic.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            event->accept();
+            QApplication::processEvents();
+            showHelpTopic(20);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmVideoDB::onFocusChanged(QWidget*, QWidget* now)
+{
+    if (!now || now->window() != this)
+        return;
+    const QString tag = now->property("tag").toString();
+    if (!tag.isEmpty())
+        setStatusText(tag);
+}
+
+} // namespace rs

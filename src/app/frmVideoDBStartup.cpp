@@ -1,0 +1,451 @@
+// The main window's life: the load sequence, ProgInit, the sort and title-letter handlers, and
+// the unload sequence.
+#include "app/frmVideoDB.h"
+
+#include "app/AppMessages.h"
+#include "app/ListBar.h"
+#include "app/MainToolbar.h"
+#include "app/SideBarItems.h"
+#include "app/SortSearchBar.h"
+#include "app/ViewRules.h"
+#include "app/frmSplash.h"
+#include "app/frmTip.h"
+#include "browse/ui/BrowsePanel.h"
+#include "catalogue/DataFiles.h"
+#include "common/Clock.h"
+#include "common/Platform.h"
+#include "common/ProcessState.h"
+#include "settings/IniFile.h"
+#include "settings/LoadPrefs.h"
+#include "settings/VbConvert.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLockFile>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QThread>
+
+namespace rs {
+
+namespace {
+const QString kPrefs = QStringLiteral("Prefs");
+const QString kVideoTitle = QStringLiteral("Video Title");
+} // namespace
+
+bool frmVideoDB::Load()
+{
+    m_starting = true;
+    m_state.busy = true;
+    m_state.startTime = m_ctx.services.clock->now();
+    m_state.storeName = QStringLiteral("Reelshelf%1").arg(RS_VERSION_MAJOR);
+    m_state.busy = true;
+
+    placeAtStartup();
+
+    if (refuseSecondCopy())
+        return false;
+
+    setBusyCursor(true);
+    LoadPrefs(m_state, m_ctx.services);
+    applyHighColor();
+    m_menus.mnuHelpToolTips->setChecked(m_state.prefs.showToolTips);
+    m_files->LoadMRU();
+    {
+        const bool wasBusy = m_state.busy;
+        m_state.busy = true;
+        InitGrid();
+        m_state.busy = wasBusy;
+    }
+
+    if (m_state.autoload && !m_state.recentFiles[0].trimmed().isEmpty())
+        autoLoad();
+
+    m_state.busy = true;
+    ProgInit(0);
+    setFileLoadedCaption(m_state.currentFile.isEmpty() ? QStringLiteral("File loaded: (none)")
+                                                       : QStringLiteral("File loaded: ") + m_state.currentFile);
+    SetToolTips();
+    EnableMenus();
+
+    waitForSplash(4);
+    closeSplash();
+    if (m_holdIt.isVisible())
+        m_holdIt.close();
+
+    show();
+    repaint();
+    m_state.busy = false;
+    setBusyCursor(false);
+
+    applyPreferredSort();
+    if (m_state.recordCount < 1)
+        FixGridCols();
+    m_state.skipRowChange = false;
+
+    showTipAtStartup();
+    checkColorDepth();
+
+    m_starting = false;
+    m_state.startupComplete = true;
+    return true;
+}
+
+bool frmVideoDB::refuseSecondCopy()
+{
+    if (m_ctx.lockPath.isEmpty())
+        return false;
+    m_lock = std::make_unique<QLockFile>(m_ctx.lockPath);
+    // Held for the whole run: never let age alone make it stale.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return false;
+    m_lock.reset();
+    setBusyCursor(false);
+    m_ctx.services.prompt->message(msg::alreadyRunning());
+    closeSplash();
+    return true;
+}
+
+void frmVideoDB::autoLoad()
+{
+    setBusyCursor(true);
+    if (m_ctx.splash && m_ctx.splash->isVisible()) {
+        m_ctx.splash->raise();
+        waitForSplash(2);
+    }
+    closeSplash();
+    show();
+    repaint();
+
+    const QString path = m_state.recentFiles[0];
+    m_state.currentFile = path;
+    if (FileExists(path)) {
+        showHoldIt(msg::autoLoading(fileNamePart(path)), false);
+        m_state.currentFile.clear();
+        try {
+            if (m_files->OpenFile(path))
+                m_state.currentFile = path;
+        } catch (const EngineError& e) {
+            m_state.busy = true;
+            m_holdIt.close();
+            setBusyCursor(false);
+            m_ctx.services.prompt->show(MsgIcon::Critical, QStringLiteral("* Error During File Open *"),
+                                        e.description() + QStringLiteral(": ") + QString::number(e.number()));
+        }
+        repaint();
+        QDir::setCurrent(m_state.programFolder);
+    } else {
+        m_ctx.services.prompt->message(msg::autoLoadFailed(path));
+        m_state.currentFile.clear();
+        setBusyCursor(false);
+    }
+}
+
+void frmVideoDB::waitForSplash(int seconds)
+{
+    frmSplash* splash = m_ctx.splash;
+    if (!splash || !splash->isVisible())
+        return;
+    splash->raise();
+    // Blocks without processing events, as the wait always has; a click on the splash lands
+    // afterwards and finds it already closed.
+    while (splashSecondsElapsed(m_state.startTime.time(), m_ctx.services.clock->now().time()) < seconds) {
+        if (m_ctx.pause)
+            m_ctx.pause(50);
+        else
+            QThread::msleep(50);
+    }
+}
+
+void frmVideoDB::closeSplash()
+{
+    if (m_ctx.splash && m_ctx.splash->isVisible())
+        m_ctx.splash->close();
+}
+
+void frmVideoDB::fillCodedList(const QString& section, int which)
+{
+    QComboBox* box = which == 0 ? m_sortSearch->cboSort() : m_sortSearch->cboSrch(0);
+    const int n = static_cast<int>(Val(ReadIniKey(section, QStringLiteral("nbr"), m_state.settingsPath)));
+    QVector<CodedEntry> entries;
+    for (int i = 0; n > 0 && i <= n; ++i)
+        entries << splitCodedEntry(ReadIniKey(section, QString::number(i), m_state.settingsPath));
+    SortSearchBar::fillSorted(box, entries);
+}
+
+void frmVideoDB::fillTypeLists()
+{
+    QComboBox* pick = m_sortSearch->cboSrch(2);
+    auto walk = [](DataSource& source, QStringList& into, QComboBox* alsoInto) {
+        into.clear();
+        source.refresh();
+        Recordset* rs = source.recordset();
+        if (!rs || rs->recordCount() == 0)
+            return;
+        rs->moveLast();
+        rs->moveFirst();
+        while (!rs->eof()) {
+            const QString item = rs->field(0).toString();
+            into << item;
+            if (alsoInto)
+                SortSearchBar::addSorted(alsoInto, item);
+            rs->moveNext();
+        }
+        rs->moveFirst();
+    };
+    try {
+        walk(*m_dcCats, m_state.categories, pick);
+        walk(*m_dcMedia, m_state.media, nullptr);
+    } catch (const EngineError&) {
+        // The lists stay as far as they were read; the browse view does not depend on them.
+    }
+}
+
+void frmVideoDB::ProgInit(int full)
+{
+    fillCodedList(QStringLiteral("Sorts"), 0);
+    fillCodedList(QStringLiteral("Srch0"), 1);
+    {
+        const QSignalBlocker block(m_sortSearch->cboSrch(2));
+        m_sortSearch->cboSrch(2)->clear();
+    }
+
+    if (m_state.currentFile.isEmpty()) {
+        clearDetails();
+        setFileLoadedCaption(QStringLiteral("File loaded: (none)"));
+        m_state.recordCount = 0;
+        setRecordCountLabel(QStringLiteral("Records in file: (none)"));
+    } else {
+        fillTypeLists();
+        setFileLoadedCaption(QStringLiteral("File loaded: ") + m_state.currentFile);
+        setRecordCountLabel(m_state.recordCount > 0
+                                ? QStringLiteral("Records in file: ") + QString::number(m_state.recordCount)
+                                : QStringLiteral("Records in file: (none)"));
+    }
+
+    QComboBox* sort = m_sortSearch->cboSort();
+    if (m_state.prefs.sortField.isEmpty() || !SortSearchBar::selectText(sort, m_state.prefs.sortField)) {
+        m_state.prefs.sortField = kVideoTitle;
+        SortSearchBar::selectText(sort, kVideoTitle);
+    }
+    m_state.currentSortCode = static_cast<std::int16_t>(sort->currentIndex() >= 0 ? sort->currentData().toInt() : 1);
+
+    {
+        const QSignalBlocker block(m_sortSearch->cboViewRecs());
+        m_sortSearch->cboViewRecs()->setCurrentIndex(0);
+    }
+    m_appliedView = 0;
+
+    if (m_state.prefs.searchField.isEmpty()
+        || !SortSearchBar::selectText(m_sortSearch->cboSrch(0), m_state.prefs.searchField)) {
+        m_state.prefs.searchField = kVideoTitle;
+        SortSearchBar::selectText(m_sortSearch->cboSrch(0), kVideoTitle);
+    }
+    if (m_state.prefs.criterion.isEmpty()
+        || !SortSearchBar::selectText(m_sortSearch->cboSrch(1), m_state.prefs.criterion)) {
+        m_state.prefs.criterion = QStringLiteral("Contains");
+        SortSearchBar::selectText(m_sortSearch->cboSrch(1), m_state.prefs.criterion);
+    }
+
+    if (full == 0)
+        buildSideBar(*m_listBar);
+}
+
+void frmVideoDB::applyPreferredSort()
+{
+    m_state.currentSortCode = -1;
+    QComboBox* sort = m_sortSearch->cboSort();
+    const QString preferred = m_state.prefs.sortField.isEmpty() ? kVideoTitle : m_state.prefs.sortField;
+    if (!SortSearchBar::selectText(sort, preferred))
+        SortSearchBar::selectText(sort, kVideoTitle);
+    cboSort_Click();
+    if (sort->currentIndex() >= 0)
+        m_state.currentSortCode = static_cast<std::int16_t>(sort->currentData().toInt());
+}
+
+void frmVideoDB::cboSort_Click()
+{
+    if (m_state.busy)
+        return;
+    QComboBox* sort = m_sortSearch->cboSort();
+    const int code = sort->currentIndex() >= 0 ? sort->currentData().toInt() : 1;
+    if (code != m_state.currentSortCode) {
+        setBusyCursor(true);
+        m_state.currentSortCode = static_cast<std::int16_t>(code);
+        if (!m_state.currentFile.isEmpty()) {
+            m_data1->setRecordSource(recordSourceForSort(code));
+            m_state.busy = true;
+            try {
+                m_data1->refresh();
+                if (m_browse->recordCountLabel().left(18) == QLatin1String("Records displayed:")) {
+                    Recordset* rs = m_data1->recordset();
+                    if (rs)
+                        rs->requery();
+                    m_state.recordCount = rs ? rs->recordCount() : 0;
+                    setRecordCountLabel(m_state.recordCount > 0
+                                            ? QStringLiteral("Records in file: ") + QString::number(m_state.recordCount)
+                                            : QStringLiteral("Records in file: 0"));
+                }
+            } catch (const EngineError&) {
+                // The view keeps what the engine could give; the grid shows it below.
+            }
+            if (m_state.recordCount > 0) {
+                FixGridCols();
+                m_browse->selectFirstRow();
+            } else {
+                m_browse->setGridRows(2);
+                m_browse->setGridCurrentRow(1);
+            }
+            m_state.busy = false;
+            m_state.currentGridRow = m_browse->gridCurrentRow();
+            m_state.skipRowChange = false;
+        }
+    }
+    focusGrid();
+    setBusyCursor(false);
+}
+
+void frmVideoDB::cboViewRecs_Click()
+{
+    if (m_state.busy)
+        return;
+    const int index = m_sortSearch->cboViewRecs()->currentIndex();
+    if (index != m_appliedView && !m_state.currentFile.isEmpty()) {
+        setBusyCursor(true);
+        m_state.busy = true;
+        QComboBox* sort = m_sortSearch->cboSort();
+        SortSearchBar::selectText(sort, kVideoTitle);
+        m_state.currentSortCode = static_cast<std::int16_t>(sort->currentIndex() >= 0 ? sort->currentData().toInt() : 1);
+        sort->setEnabled(index == 0);
+        m_appliedView = index;
+        if (index == 0) {
+            m_state.currentSortCode = -1;
+            m_state.busy = false;
+            cboSort_Click();
+            setBusyCursor(false);
+            return;
+        }
+        try {
+            m_data1->setRecordSource(titleLetterStatement(index));
+            m_data1->refresh();
+            Recordset* rs = m_data1->recordset();
+            if (rs)
+                rs->requery();
+            m_state.recordCount = rs ? rs->recordCount() : 0;
+        } catch (const EngineError&) {
+            m_state.recordCount = 0;
+        }
+        if (m_state.recordCount <= 0) {
+            setRecordCountLabel(QStringLiteral("Records displayed: (none)"));
+            m_browse->setGridRows(2);
+            m_browse->setGridCurrentRow(1);
+        } else {
+            setRecordCountLabel(QStringLiteral("Records displayed: ") + QString::number(m_state.recordCount));
+            FixGridCols();
+            m_browse->selectFirstRow();
+        }
+        m_state.busy = false;
+    }
+    EnableMenus();
+    focusGrid();
+    setBusyCursor(false);
+}
+
+void frmVideoDB::showTipAtStartup()
+{
+    QString dstod = ReadIniKey(kPrefs, QStringLiteral("dstod"), m_state.settingsPath).trimmed();
+    if (dstod.isEmpty()) {
+        WriteIniKey(kPrefs, QStringLiteral("dstod"), QStringLiteral("1"), m_state.settingsPath,
+                    *m_ctx.services.prompt);
+        dstod = QStringLiteral("1");
+    }
+    if (Val(dstod) != 1)
+        return;
+    frmTip tip(m_state, *m_ctx.services.prompt, m_ctx.random, this);
+    if (tip.Load()) {
+        if (m_ctx.runModal)
+            m_ctx.runModal(tip);
+        else
+            tip.exec();
+    }
+}
+
+void frmVideoDB::mnuHelpTip_Click()
+{
+    // Kept loaded between calls, so the tip last shown comes back and "Next Tip" goes on.
+    if (!m_tip) {
+        m_tip = std::make_unique<frmTip>(m_state, *m_ctx.services.prompt, m_ctx.random, this);
+        if (!m_tip->Load()) {
+            m_tip.reset();
+            return;
+        }
+    }
+    if (m_ctx.runModal)
+        m_ctx.runModal(*m_tip);
+    else
+        m_tip->exec();
+}
+
+// ---- Shut-down ------------------------------------------------------------------------------
+
+void frmVideoDB::closeEvent(QCloseEvent* event)
+{
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    m_exiting = true;
+    if (m_state.startupComplete)
+        savePlacementOnExit();
+    setBusyCursor(true);
+    releaseFile();
+    m_state.startupComplete = false;
+    hide();
+    CloseAllForms();
+    if (m_lock)
+        m_lock->unlock();
+    setBusyCursor(false);
+    event->accept();
+}
+
+void frmVideoDB::releaseFile()
+{
+    if (m_state.currentFile.isEmpty())
+        return;
+    try {
+        m_files->SaveMRU();
+    } catch (...) {
+    }
+    m_state.currentFile.clear();
+    m_state.busy = true;
+    for (DataSource* source : {m_dcCats, m_dcMedia, m_data1}) {
+        try {
+            if (!source->recordSource().isEmpty())
+                source->release();
+        } catch (const EngineError&) {
+        }
+    }
+    try {
+        m_engine.closeDefaultWorkspace();
+    } catch (const EngineError&) {
+    }
+    m_state.currentFile.clear();
+}
+
+void frmVideoDB::CloseAllForms()
+{
+    m_state.startupComplete = false;
+    m_holdIt.close();
+    m_tip.reset();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* w = windows.at(i);
+        if (w != this && w->isVisible())
+            w->close();
+    }
+}
+
+} // namespace rs
