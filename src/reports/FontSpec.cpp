@@ -1,0 +1,40 @@
+#include "reports/FontSpec.h"
+
+#include <QtMath>
+
+namespace rs {
+
+size_t qHash(const FontSpec& f, size_t seed)
+{
+    return ::qHashMulti(seed, f.name, qRound(f.size * 100), f.bold, f.italic);
+}
+
+QFont FontTable::makeFont(const FontSpec& spec)
+{
+    QFont font(spec.name);
+    font.setPixelSize(qMax(1, qRound(spec.size * 20)));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+quint16 FontTable::indexOf(const FontSpec& spec)
+{
+    const auto it = m_index.constFind(spec);
+    if (it != m_index.constEnd())
+        return *it;
+    const QFont font = makeFont(spec);
+    m_entries.push_back(std::unique_ptr<Entry>(new Entry{spec, font, QFontMetricsF(font)}));
+    const auto index = quint16(m_entries.size() - 1);
+    m_index.insert(spec, index);
+    return index;
+}
+
+void FontTable::clear()
+{
+    m_entries.clear();
+    m_index.clear();
+}
+
+} // namespace rs

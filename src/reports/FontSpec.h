@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+namespace rs {
+
+// A report font as the engine sees it. Sizes are points; layout works in twips (20 per point).
+struct FontSpec {
+    QString name = QStringLiteral("Arial");
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+size_t qHash(const FontSpec& f, size_t seed = 0);
+
+// The fonts of one document, by index; each with a QFont whose pixel size is its size in twips,
+// so the same metrics hold on screen, on paper and in files.
+class FontTable {
+public:
+    quint16 indexOf(const FontSpec& spec);
+    const FontSpec& spec(quint16 index) const { return m_entries[index]->spec; }
+    const QFont& font(quint16 index) const { return m_entries[index]->font; }
+    const QFontMetricsF& metrics(quint16 index) const { return m_entries[index]->metrics; }
+    double lineHeight(quint16 index) const { return m_entries[index]->metrics.lineSpacing(); }
+    int count() const { return int(m_entries.size()); }
+    void clear();
+
+    static QFont makeFont(const FontSpec& spec);
+
+private:
+    struct Entry {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    QHash<FontSpec, quint16> m_index;
+};
+
+} // namespace rs

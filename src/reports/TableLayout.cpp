@@ -1,0 +1,326 @@
+#include "reports/TableLayout.h"
+
+#include "reports/PageEngine.h"
+#include "reports/TableSpans.h"
+#include "reports/TextWrap.h"
+
+#include <algorithm>
+
+namespace rs {
+
+TableLayout::TableLayout(PageEngine& engine, const ReportTable& table, const FontSpec& baseFont)
+    : m_engine(engine), m_table(table), m_base(baseFont)
+{
+    m_rows = int(table.rows.size());
+    m_cols = table.columnCount();
+    m_firstBody = 1;
+    const double left = engine.marginLeft();
+    const double right = engine.pageWidth() - engine.marginRight();
+    const double width = table.width();
+    m_x0 = table.align == 1 ? (left + right - width) / 2 : table.align == 2 ? right - width : left;
+    double x = m_x0;
+    for (const auto& col : table.columns) {
+        m_colX.push_back(x);
+        x += col.width;
+    }
+    m_colX.push_back(x);
+}
+
+void TableLayout::resolveSpans()
+{
+    const std::vector<SpanInfo> spans = rs::resolveSpans(m_table);
+    m_cells.assign(spans.size(), Cell{});
+    for (size_t i = 0; i < spans.size(); ++i) {
+        Cell& cl = m_cells[i];
+        cl.rowSpan = spans[i].rowSpan;
+        cl.colSpan = spans[i].colSpan;
+        cl.covered = spans[i].covered;
+        cl.ownerRow = spans[i].ownerRow;
+        cl.ownerCol = spans[i].ownerCol;
+    }
+}
+
+void TableLayout::measure()
+{
+    FontTable& fonts = m_engine.m_fonts;
+    m_height.assign(size_t(m_rows), 0);
+    const quint16 baseIndex = fonts.indexOf(m_base);
+    for (int r = 0; r < m_rows; ++r) {
+        if (r == 0 && !m_table.hasHeading)
+            continue;
+        const TableRow& row = m_table.rows[r];
+        double textMax = fonts.lineHeight(baseIndex);
+        bool firstFont = true;
+        for (int c = 0; c < m_cols; ++c) {
+            Cell& cl = cell(r, c);
+            const TableCell& src = row.cells[c];
+            FontSpec spec = m_base;
+            if (src.fontSize)
+                spec.size = *src.fontSize;
+            if (src.bold)
+                spec.bold = *src.bold;
+            if (src.italic)
+                spec.italic = *src.italic;
+            cl.font = spec == m_base ? baseIndex : fonts.indexOf(spec);
+            if (firstFont) {
+                textMax = fonts.lineHeight(cl.font);
+                firstFont = false;
+            }
+            if (cl.covered)
+                continue;
+            const double pad = m_table.columns[c].underscore ? 0 : HPad;
+            const double width = m_colX[size_t(c + cl.colSpan)] - m_colX[size_t(c)] - 2 * pad;
+            if (!src.text.isEmpty())
+                cl.lines = wrapText(src.text, fonts.font(cl.font), fonts.metrics(cl.font), width);
+            if (cl.rowSpan == 1)
+                textMax = std::max(textMax, cl.lines.size() * fonts.lineHeight(cl.font));
+        }
+        m_height[size_t(r)] = textMax + 2 * VPad + row.spaceAbove + row.spaceBelow;
+    }
+    // A spanning cell taller than its rows makes its last row taller.
+    for (int r = m_firstBody; r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c) {
+            const Cell& cl = cell(r, c);
+            if (cl.covered || cl.rowSpan <= 1)
+                continue;
+            const int last = r + cl.rowSpan - 1;
+            const double need = cl.lines.size() * fonts.lineHeight(cl.font) + 2 * VPad
+                + m_table.rows[r].spaceAbove + m_table.rows[last].spaceBelow;
+            double have = 0;
+            for (int k = r; k <= last; ++k)
+                have += m_height[size_t(k)];
+            if (have < need)
+                m_height[size_t(last)] += need - have;
+        }
+}
+
+double TableLayout::bottom() const { return m_engine.contentBottom(); }
+
+void TableLayout::run()
+{
+    if (m_cols == 0)
+        return;
+    resolveSpans();
+    measure();
+    m_spans.assign(size_t(m_cols), OpenSpan{});
+    m_y = m_engine.m_y;
+    const double head = m_table.hasHeading ? m_height[0] : 0;
+    // The heading row never stands alone at the foot of a page.
+    if (m_firstBody < m_rows && m_y + head + m_height[size_t(m_firstBody)] > bottom()
+        && m_y > m_engine.marginTop() + 1) {
+        m_engine.newPage();
+        m_y = m_engine.m_y;
+    }
+    placeHeading();
+    m_pageTop = m_y;
+    fullWidthLine(m_y);
+
+    int r = m_firstBody;
+    while (r < m_rows) {
+        int end = r;
+        double h = m_height[size_t(r)];
+        while (end + 1 < m_rows && m_table.rows[end].keepWithNext) {
+            ++end;
+            h += m_height[size_t(end)];
+        }
+        const double room = bottom() - m_pageTop;
+        if (h <= room) {
+            if (m_y + h > bottom() + 0.5 && m_anyOnPage)
+                breakPage();
+            for (int k = r; k <= end; ++k)
+                placeRow(k);
+        } else {
+            // A chain taller than a page goes row by row.
+            for (int k = r; k <= end; ++k)
+                placeTallRow(k);
+        }
+        r = end + 1;
+    }
+    for (int c = 0; c < m_cols; ++c)
+        if (m_spans[size_t(c)].row >= 0) {
+            drawBox(m_spans[size_t(c)].row, c, m_spans[size_t(c)].segTop, m_y, 0, true);
+            m_spans[size_t(c)].row = -1;
+        }
+    fullWidthLine(m_y);
+    m_engine.m_y = m_y;
+    m_engine.m_x = m_engine.marginLeft();
+}
+
+void TableLayout::placeTallRow(int r)
+{
+    const double h = m_height[size_t(r)];
+    if (m_y + h <= bottom() + 0.5) {
+        placeRow(r);
+        return;
+    }
+    if (h <= bottom() - m_pageTop) {
+        if (m_anyOnPage)
+            breakPage();
+        placeRow(r);
+        return;
+    }
+    // Taller than a page: split between lines, as many as fit on each page.
+    double lh = 0;
+    int lines = 0;
+    for (int c = 0; c < m_cols; ++c) {
+        const Cell& cl = cell(r, c);
+        lh = std::max(lh, m_engine.m_fonts.lineHeight(cl.font));
+        if (!cl.covered)
+            lines = std::max(lines, int(cl.lines.size()));
+    }
+    const TableRow& row = m_table.rows[r];
+    int first = 0;
+    while (first < lines) {
+        double avail = bottom() - m_y - 2 * VPad - (first == 0 ? row.spaceAbove : 0);
+        int fit = int(avail / lh);
+        if (fit < 1) {
+            breakPage();
+            continue;
+        }
+        fit = std::min(fit, lines - first);
+        const bool last = first + fit >= lines;
+        const double piece = fit * lh + 2 * VPad + (first == 0 ? row.spaceAbove : 0) + (last ? row.spaceBelow : 0);
+        placeRow(r, first, piece, last);
+        first += fit;
+        if (!last)
+            breakPage();
+    }
+}
+
+void TableLayout::placeHeading()
+{
+    if (!m_table.hasHeading)
+        return;
+    const double top = m_y;
+    const double bot = top + m_height[0];
+    for (int c = 0; c < m_cols; ++c)
+        if (!cell(0, c).covered)
+            drawBox(0, c, top, bot, 0, true);
+    fullWidthLine(top);
+    drawRowLines(0, top, bot);
+    m_y = bot;
+}
+
+void TableLayout::placeRow(int r, int firstLine, double pieceHeight, bool lastPiece)
+{
+    const double top = m_y;
+    const double bot = top + (pieceHeight > 0 ? pieceHeight : m_height[size_t(r)]);
+    for (int c = 0; c < m_cols; ++c) {
+        const Cell& cl = cell(r, c);
+        if (cl.covered)
+            continue;
+        if (cl.rowSpan == 1)
+            drawBox(r, c, top, bot, firstLine, true);
+        else
+            m_spans[size_t(c)] = OpenSpan{r, r + cl.rowSpan - 1, top};
+    }
+    drawRowLines(r, top, bot);
+    m_y = bot;
+    m_anyOnPage = true;
+    if (!lastPiece)
+        return;
+    for (int c = 0; c < m_cols; ++c) {
+        OpenSpan& span = m_spans[size_t(c)];
+        if (span.row >= 0 && span.endRow == r) {
+            drawBox(span.row, c, span.segTop, bot, 0, true);
+            span.row = -1;
+        }
+    }
+}
+
+void TableLayout::breakPage()
+{
+    // Spans cut by the break show their part here and their text again on the next page.
+    for (int c = 0; c < m_cols; ++c)
+        if (m_spans[size_t(c)].row >= 0)
+            drawBox(m_spans[size_t(c)].row, c, m_spans[size_t(c)].segTop, m_y, 0, true);
+    fullWidthLine(m_y);
+    m_engine.newPage();
+    m_y = m_engine.m_y;
+    placeHeading();
+    m_pageTop = m_y;
+    fullWidthLine(m_y);
+    for (auto& span : m_spans)
+        span.segTop = m_y;
+    m_anyOnPage = false;
+}
+
+void TableLayout::fullWidthLine(double y)
+{
+    if (m_table.border == 0)
+        return;
+    m_engine.target().lines.push_back(PageLine{float(m_colX.front()), float(y), float(m_colX.back()), float(y), m_lineWidth});
+}
+
+void TableLayout::drawBox(int r, int c, double top, double bottom, int firstLine, bool shade)
+{
+    const Cell& cl = cell(r, c);
+    Page& page = m_engine.target();
+    const double left = m_colX[size_t(c)];
+    const double right = m_colX[size_t(c + cl.colSpan)];
+    if (shade) {
+        const QColor& color = r == 0 ? m_table.headingShade : m_table.bodyShade;
+        if (color.isValid())
+            page.fills.push_back(PageFill{float(left), float(top), float(right - left), float(bottom - top), color.rgb()});
+    }
+    if (cl.lines.isEmpty() || firstLine >= cl.lines.size())
+        return;
+    const TableRow& row = m_table.rows[r];
+    const ColumnFormat& fmt = m_table.columns[c];
+    const CellAlign align = m_table.rows[r].cells[c].align.value_or(fmt.align);
+    const QFontMetricsF& fm = m_engine.m_fonts.metrics(cl.font);
+    const double lh = fm.lineSpacing();
+    const double pad = fmt.underscore ? 0 : HPad;
+    const double innerTop = top + VPad + (firstLine == 0 || cl.rowSpan > 1 ? row.spaceAbove : 0);
+    const double innerBottom = bottom - VPad;
+    double textTop = innerTop;
+    const int count = int(cl.lines.size()) - firstLine;
+    if (align == CellAlign::LeftMiddle || (fmt.plus && cl.rowSpan > 1)) {
+        const double free = innerBottom - innerTop - count * lh;
+        if (free > 0)
+            textTop += free / 2;
+    }
+    for (int i = firstLine; i < cl.lines.size(); ++i) {
+        const double lineTop = textTop + (i - firstLine) * lh;
+        if (lineTop + lh > innerBottom + 0.5 && i > firstLine)
+            break;
+        if (lineTop + lh > bottom + 0.5)
+            break;
+        const QString& text = cl.lines[i];
+        if (text.isEmpty())
+            continue;
+        double x = left + pad;
+        if (align == CellAlign::Center || align == CellAlign::Right) {
+            const double w = fm.horizontalAdvance(text);
+            x = align == CellAlign::Center ? (left + right - w) / 2 : right - pad - w;
+        }
+        page.texts.push_back(PageText{float(x), float(lineTop + fm.ascent()), cl.font, text});
+    }
+}
+
+void TableLayout::drawRowLines(int r, double top, double bot)
+{
+    if (m_table.border == 0)
+        return;
+    Page& page = m_engine.target();
+    // Top edge over every run of columns whose box starts in this row.
+    int c = 0;
+    while (c < m_cols) {
+        const int start = c;
+        while (c < m_cols && !(cell(r, c).covered && cell(r, c).ownerRow < r))
+            ++c;
+        if (c > start)
+            page.lines.push_back(PageLine{float(m_colX[size_t(start)]), float(top), float(m_colX[size_t(c)]), float(top), m_lineWidth});
+        while (c < m_cols && cell(r, c).covered && cell(r, c).ownerRow < r)
+            ++c;
+    }
+    // Column edges, except inside a box that spans columns.
+    for (int k = 0; k <= m_cols; ++k) {
+        if (k > 0 && k < m_cols && cell(r, k).covered && cell(r, k).ownerCol < k)
+            continue;
+        const float x = float(m_colX[size_t(k)]);
+        page.lines.push_back(PageLine{x, float(top), x, float(bot), m_lineWidth});
+    }
+}
+
+} // namespace rs

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "reports/FontSpec.h"
+#include "reports/ReportTable.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace rs {
+
+class PageEngine;
+
+// Flows one table onto the engine's pages from its current y: rows measured with wrapped cell
+// texts, the heading row repeated on every page, keep-with-next chains moved whole, a row split
+// only when it alone is taller than a page, and a cell spanning rows across a break shown again
+// at the top of the next page.
+class TableLayout {
+public:
+    TableLayout(PageEngine& engine, const ReportTable& table, const FontSpec& baseFont);
+    void run();
+
+    // Inner padding of a cell, twips.
+    static constexpr double HPad = 72;
+    static constexpr double VPad = 20;
+
+private:
+    struct Cell {
+        int rowSpan = 1;
+        int colSpan = 1;
+        bool covered = false;
+        int ownerRow = -1; // for a covered cell: the cell whose box covers it
+        int ownerCol = -1;
+        quint16 font = 0;
+        QStringList lines;
+    };
+    struct OpenSpan {
+        int row = -1;    // owner row; -1: none
+        int endRow = -1;
+        double segTop = 0;
+    };
+
+    Cell& cell(int r, int c) { return m_cells[size_t(r) * size_t(m_cols) + size_t(c)]; }
+    void resolveSpans();
+    void measure();
+    void placeHeading();
+    void placeRow(int r, int firstLine = 0, double pieceHeight = -1, bool lastPiece = true);
+    void placeTallRow(int r);
+    void breakPage();
+    void drawBox(int r, int c, double top, double bottom, int firstLine, bool shade);
+    void drawRowLines(int r, double top, double bottom);
+    void fullWidthLine(double y);
+    double bottom() const;
+
+    PageEngine& m_engine;
+    const ReportTable& m_table;
+    FontSpec m_base;
+    int m_rows = 0;
+    int m_cols = 0;
+    int m_firstBody = 1;
+    double m_x0 = 0;
+    std::vector<double> m_colX; // left edge of each column, plus the right edge at the end
+    std::vector<Cell> m_cells;
+    std::vector<double> m_height;
+    std::vector<OpenSpan> m_spans;
+    double m_y = 0;
+    double m_pageTop = 0;   // first y on the page below the repeated heading
+    double m_lastBottom = 0;
+    bool m_anyOnPage = false;
+    float m_lineWidth = 10;
+};
+
+} // namespace rs
