@@ -13,7 +13,8 @@ class UserStore {
 public:
     // The store in an explicit file (tests use a temporary one).
     explicit UserStore(const QString& filePath);
-    // The user's own store: <config folder>/<organisation>/<application>.ini.
+    // The user's own store: <config folder>/<organisation>/<application>.ini, e.g.
+    // UserStore(QStringLiteral("Reelshelf"), state.storeName).
     UserStore(const QString& organisation, const QString& application);
     ~UserStore();
     UserStore(const UserStore&) = delete;
