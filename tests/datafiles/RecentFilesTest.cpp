@@ -4,6 +4,8 @@
 
 using namespace rs;
 
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 struct ShortenCase {
@@ -66,7 +68,7 @@ TEST(PushRecentFile, MovesEntriesDownAndKeepsEachPathOnce)
         {{a, b, c, d}, "/d/a.mdb", false, {a, b, c, d}},      // already entry 1
         {{a, {}, {}, {}}, "  /d/x.mdb  ", true, {x, a, {}, {}}}, // trimmed
         {{a, b, {}, {}}, "   ", false, {a, b, {}, {}}},       // blank: nothing
-        {{{}, {}, {}, {}}, "/d/a.mdb", true, {a, {}, {}, {}}},
+        {RecentFileList{}, "/d/a.mdb", true, {a, {}, {}, {}}},
     };
     for (const Case& t : cases) {
         RecentFileList list = t.before;

@@ -1,0 +1,256 @@
+#include "CatalogueFixture.h"
+#include "TempFolder.h"
+#include "browse/BrowseGridModel.h"
+#include "browse/ui/BrowsePanel.h"
+#include "catalogue/Engine.h"
+#include "common/ProcessState.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace rs;
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const int kBase[] = {3630, 2760, 1185, 930, 470, 705};
+
+QList<test::TitleRow> numberedTitles(int n)
+{
+    QList<test::TitleRow> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.append({QStringLiteral("Title %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Star %1").arg(i),
+                     QStringLiteral("Drama"), QStringLiteral("DVD"), QString::number(i), QStringLiteral("Shelf"),
+                     QStringLiteral("Note %1").arg(i)});
+    return rows;
+}
+
+class Panel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel.resize(900, 600);
+        panel.show();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        panel.InitGrid();
+    }
+
+    // Opens a catalogue as the data file commands do: bind, count, fit the grid, row 1.
+    void open(int titles)
+    {
+        state.currentFile = test::makeCatalogue(dir, QStringLiteral("m%1.mdb").arg(++m_files), numberedTitles(titles));
+        state.busy = true;
+        data1.setDatabaseName(state.currentFile);
+        data1.setRecordSource(QStringLiteral("TitleSort"));
+        data1.refresh();
+        state.recordCount = data1.recordset()->recordCount();
+        state.busy = false;
+        panel.FixGridCols();
+        if (state.recordCount > 0)
+            panel.selectFirstRow();
+        state.skipRowChange = false;
+    }
+    int px(int twips) const { return panel.twipsToPixels(twips); }
+    QTableView* grid() const { return panel.grid(); }
+    template <class T = QWidget>
+    T* child(const QString& name) const { return panel.findChild<T*>(name); }
+
+    test::TempFolder dir;
+    ProcessState state;
+    Engine engine;
+    DataSource data1{engine};
+    BrowsePanel panel{state, data1};
+
+private:
+    int m_files = 0;
+};
+
+} // namespace
+
+TEST_F(Panel, ControlsCarryTheirNamesAndCaptions)
+{
+    ASSERT_NE(child<QLabel>(QStringLiteral("pnlDivideBar_0")), nullptr);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("pnlDivideBar_0"))->text(), QStringLiteral(" · Browse Records ·"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("pnlDivideBar_1"))->text(),
+              QStringLiteral(" · Record Detail (selected record) ·"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblGridRecs_1"))->text(),
+              QStringLiteral("(Click the Actions | Edit Current Record button to edit)"));
+    ASSERT_NE(child<QLabel>(QStringLiteral("lblGridRecs_0")), nullptr);
+    EXPECT_EQ(child<QTableView>(QStringLiteral("flxGrid1")), grid());
+    EXPECT_NE(child(QStringLiteral("vseDetail")), nullptr);
+    for (int i = 0; i < 8; ++i) {
+        QWidget* box = child(QStringLiteral("txtDetail_%1").arg(i));
+        ASSERT_NE(box, nullptr) << i;
+        EXPECT_EQ(box->isVisible(), i != 7) << i;
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            EXPECT_TRUE(line->isReadOnly());
+        else
+            EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(box)->isReadOnly());
+    }
+    EXPECT_NE(qobject_cast<QPlainTextEdit*>(child(QStringLiteral("txtDetail_1"))), nullptr);
+    EXPECT_NE(qobject_cast<QPlainTextEdit*>(child(QStringLiteral("txtDetail_6"))), nullptr);
+
+    panel.setRecordCountLabel(QStringLiteral("Records in file: (none)"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblGridRecs_0"))->text(), QStringLiteral("Records in file: (none)"));
+    EXPECT_EQ(panel.recordCountLabel(), QStringLiteral("Records in file: (none)"));
+}
+
+TEST_F(Panel, InitGridIsTheEmptyState)
+{
+    EXPECT_EQ(panel.gridRows(), 2);
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(panel.gridCurrentRow(), 1);
+    EXPECT_EQ(grid()->currentIndex().column(), 0);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid()->columnWidth(c), px(c == 4 ? 435 : kBase[c])) << c;
+    EXPECT_TRUE(grid()->isColumnHidden(6));
+    EXPECT_TRUE(grid()->isColumnHidden(7));
+    EXPECT_EQ(grid()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Vol#"));
+}
+
+TEST_F(Panel, FixGridColsFitsTheRowsToTheRecordCount)
+{
+    open(3);
+    EXPECT_EQ(panel.gridRows(), 4);
+    EXPECT_EQ(panel.gridCurrentRow(), 1);
+    EXPECT_EQ(grid()->columnWidth(4), px(470));
+    EXPECT_EQ(panel.model()->cellText(3, 0), QStringLiteral("Title 0003"));
+    EXPECT_EQ(panel.detailText(0), QStringLiteral("Title 0001"));
+
+    // No titles: two rows, a blank one, and the next row notice is swallowed.
+    open(0);
+    state.skipRowChange = false;
+    panel.FixGridCols();
+    EXPECT_EQ(panel.gridRows(), 2);
+    EXPECT_TRUE(panel.model()->cellText(1, 0).isEmpty());
+    EXPECT_TRUE(panel.detailText(0).isEmpty());
+    EXPECT_FALSE(state.skipRowChange) << "the move to row 1 used it up";
+
+    // Without a file the grid keeps two rows as well.
+    state.currentFile.clear();
+    panel.FixGridCols();
+    EXPECT_EQ(panel.gridRows(), 2);
+}
+
+TEST_F(Panel, RowChangeMovesTheCurrentRecordAndTheDetailPanel)
+{
+    open(5);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(state.currentGridRow, 3);
+    EXPECT_EQ(data1.recordset()->absolutePosition(), 2);
+    const char* expected[] = {"Title 0003", "Star 3", "Drama", "DVD", "3", "Shelf", "Note 3", "3"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(panel.detailText(i), QString::fromUtf8(expected[i])) << i;
+
+    // Busy: the grid moves, the record does not.
+    state.busy = true;
+    QTest::keyClick(grid(), Qt::Key_Down);
+    state.busy = false;
+    EXPECT_EQ(panel.gridCurrentRow(), 4);
+    EXPECT_EQ(state.currentGridRow, 3);
+    EXPECT_EQ(data1.recordset()->absolutePosition(), 2);
+
+    // The skip flag swallows exactly one notice.
+    state.skipRowChange = true;
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_FALSE(state.skipRowChange);
+    EXPECT_EQ(data1.recordset()->absolutePosition(), 2);
+    QTest::keyClick(grid(), Qt::Key_Up);
+    EXPECT_EQ(state.currentGridRow, 4);
+    EXPECT_EQ(data1.recordset()->absolutePosition(), 3);
+    EXPECT_EQ(panel.detailText(0), QStringLiteral("Title 0004"));
+
+    // Ctrl+End reaches the last title.
+    QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(state.currentGridRow, 5);
+    EXPECT_EQ(panel.detailText(0), QStringLiteral("Title 0005"));
+}
+
+TEST_F(Panel, AnEmptyFileMovesNoRecord)
+{
+    open(0);
+    const int before = state.currentGridRow;
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(state.currentGridRow, before);
+    EXPECT_TRUE(panel.detailText(0).isEmpty());
+}
+
+TEST_F(Panel, DetailPanelFollowsMovesMadeElsewhere)
+{
+    open(4);
+    data1.recordset()->moveLast();
+    QApplication::processEvents();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(child(QStringLiteral("txtDetail_0")))->text(), QStringLiteral("Title 0004"));
+    data1.release();
+    QApplication::processEvents();
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(child(QStringLiteral("txtDetail_0")))->text().isEmpty());
+}
+
+TEST_F(Panel, ColumnsWidenWithTheGridButNeverShrink)
+{
+    open(3);
+    const int design = px(10035);
+    struct Case {
+        double widthFactor;
+        double columnFactor;
+    };
+    const Case cases[] = {{1.5, 1.5}, {2.0, 2.0}, {0.8, 1.0}, {1.0, 1.0}};
+    for (const Case& c : cases) {
+        // The grid takes the panel's width; its resize runs GridResize.
+        panel.resize(static_cast<int>(design * c.widthFactor) + (panel.width() - grid()->width()), panel.height());
+        QApplication::processEvents();
+        const double factor = std::max(1.0, double(panel.pixelsToTwips(grid()->width())) / 10035);
+        ASSERT_NEAR(factor, c.columnFactor, 0.01) << c.widthFactor;
+        for (int col = 0; col < 6; ++col)
+            EXPECT_EQ(grid()->columnWidth(col), px(static_cast<int>(std::lround(kBase[col] * factor))))
+                << c.widthFactor << " column " << col;
+        EXPECT_TRUE(grid()->isColumnHidden(6));
+        EXPECT_EQ(grid()->currentIndex().column(), 0);
+    }
+}
+
+TEST_F(Panel, ResizeBringsTheCurrentRowBackAsTopRowWithoutMovingTheRecord)
+{
+    panel.resize(900, 1000);
+    QApplication::processEvents();
+    open(200);
+    panel.setGridCurrentRow(100);
+    ASSERT_EQ(state.currentGridRow, 100);
+    ASSERT_EQ(data1.recordset()->absolutePosition(), 99);
+    grid()->scrollToTop();
+    ASSERT_FALSE(panel.isRowVisible(100));
+
+    panel.resize(900, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.isRowVisible(100));
+    EXPECT_EQ(grid()->rowAt(0), 99) << "row 100 is the top row";
+    EXPECT_EQ(panel.gridCurrentRow(), 100);
+    EXPECT_EQ(state.currentGridRow, 100);
+    EXPECT_EQ(data1.recordset()->absolutePosition(), 99);
+    EXPECT_EQ(panel.detailText(0), QStringLiteral("Title 0100"));
+    EXPECT_FALSE(state.skipRowChange);
+}
+
+TEST_F(Panel, DetailBoxesHandTheFocusToTheGrid)
+{
+    open(2);
+    QSignalSpy status(&panel, &BrowsePanel::statusTextRequested);
+    QWidget* title = child(QStringLiteral("txtDetail_0"));
+    QTest::mouseClick(title, Qt::LeftButton);
+    title->setFocus();
+    EXPECT_TRUE(grid()->hasFocus());
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(),
+              QStringLiteral("Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid"));
+}
