@@ -5,8 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace rs;
@@ -248,6 +252,25 @@ TEST(WriteIniKey, UnreadableFileIsNotOverwritten)
     EXPECT_FALSE(WriteIniKey(S("Prefs"), S("dcrit"), S("Contains"), ini, prompt));
     ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(dir.read(S("Reelshlf.ini")), before);
+}
+
+TEST(WriteIniKey, SomethingThatCannotBeReadIsNeverReplaced)
+{
+    // A socket exists but cannot be opened for reading, even by root.
+    test::TempFolder dir;
+    const QByteArray path = dir.file(S("Reelshlf.ini")).toLocal8Bit();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof(addr.sun_path));
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0);
+    test::ScriptedPrompt prompt;
+    EXPECT_FALSE(WriteIniKey(S("Prefs"), S("dsort"), S("Star(s)"), QString::fromLocal8Bit(path), prompt));
+    EXPECT_EQ(prompt.messages.size(), 1);
+    EXPECT_FALSE(QFileInfo(QString::fromLocal8Bit(path)).isFile());
+    ::close(fd);
 }
 
 TEST(WriteIniKey, ReadOnlyFolderFails)
