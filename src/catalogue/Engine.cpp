@@ -1,11 +1,162 @@
 #include "Engine.h"
 
+#include "CatalogueCheck.h"
+#include "Database.h"
+#include "Repair.h"
+#include "SqlRecordset.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <sqlite3.h>
+
 namespace rs {
 
 EngineError::EngineError(int number, QString description)
     : m_info{number, std::move(description)},
       m_what(QStringLiteral("Error %1: %2").arg(number).arg(m_info.description).toUtf8())
 {
+}
+
+namespace {
+template <typename F> auto logged(const ErrorLog& log, F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const EngineError& e) {
+        *log = {e.info()};
+        throw;
+    }
+}
+} // namespace
+
+// ---- Engine ----
+
+struct Engine::Impl {
+    ErrorLog log = std::make_shared<QVector<EngineErrorInfo>>();
+    std::map<QString, std::weak_ptr<Database>> files;
+
+    std::shared_ptr<Database> find(const QString& absolute)
+    {
+        auto it = files.find(absolute);
+        if (it == files.end())
+            return nullptr;
+        auto db = it->second.lock();
+        if (!db || !db->isOpen()) {
+            files.erase(it);
+            return nullptr;
+        }
+        return db;
+    }
+};
+
+Engine::Engine() : m_impl(std::make_unique<Impl>()) {}
+
+Engine::~Engine() { closeDefaultWorkspace(); }
+
+std::shared_ptr<Database> Engine::open(const QString& path)
+{
+    return logged(m_impl->log, [&] {
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        if (auto db = m_impl->find(absolute))
+            return db;
+        sqlite3* ro = checkCatalogue(absolute, true);
+        sqlite3_close_v2(ro);
+        sqlite3* rw = openConnection(absolute, false);
+        sqlite3_exec(rw, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+        auto db = std::make_shared<Database>(absolute, rw, m_impl->log);
+        m_impl->files[absolute] = db;
+        return db;
+    });
+}
+
+void Engine::closeDefaultWorkspace()
+{
+    // Closing a file notifies its data sources, which may release theirs; work on a copy.
+    const auto files = m_impl->files;
+    m_impl->files.clear();
+    for (const auto& [path, weak] : files)
+        if (auto db = weak.lock())
+            db->close();
+}
+
+void Engine::compactDatabase(const QString& source, const QString& destination)
+{
+    logged(m_impl->log, [&] {
+        const QString from = QFileInfo(source).absoluteFilePath();
+        const QString to = QFileInfo(destination).absoluteFilePath();
+        if (QFileInfo::exists(to))
+            throw EngineError(err::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(destination));
+        // The source is only read: a read-only connection writes the compacted copy.
+        sqlite3* ro = checkCatalogue(from, false);
+        Statement vacuum;
+        try {
+            vacuum = Statement(ro, QStringLiteral("VACUUM INTO ?"));
+            vacuum.bind(1, to);
+            vacuum.step();
+        } catch (...) {
+            vacuum = Statement();
+            sqlite3_close_v2(ro);
+            QFile::remove(to);
+            throw;
+        }
+        vacuum = Statement();
+        sqlite3_close_v2(ro);
+    });
+}
+
+void Engine::repairDatabase(const QString& path)
+{
+    logged(m_impl->log, [&] {
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        if (m_impl->find(absolute))
+            throw EngineError(err::FileLocked,
+                              QStringLiteral("Could not use '%1'; the file is open. Close it before repairing it.")
+                                  .arg(path));
+        rebuildCatalogue(absolute);
+    });
+}
+
+QVector<EngineErrorInfo> Engine::errors() const { return *m_impl->log; }
+
+// ---- DataSource ----
+
+DataSource::DataSource(Engine& engine, QObject* parent) : QObject(parent), m_engine(engine) {}
+
+DataSource::~DataSource()
+{
+    if (m_recordset)
+        m_recordset->close();
+}
+
+void DataSource::setDatabaseName(const QString& path) { m_path = path; }
+
+void DataSource::setRecordSource(const QString& source) { m_source = source; }
+
+void DataSource::refresh()
+{
+    if (m_path.isEmpty())
+        throw EngineError(err::FileNotFound, QStringLiteral("Could not find file ''."));
+    const QString absolute = QFileInfo(m_path).absoluteFilePath();
+    if (!m_db || !m_db->isOpen() || m_db->path() != absolute)
+        m_db = m_engine.open(m_path);
+    auto rs = std::make_unique<SqlRecordset>(m_db, m_source);
+    rs->setNotifiers([this] { emit currentChanged(); }, [this] { emit recordsetReset(); });
+    if (m_recordset)
+        m_recordset->close();
+    m_recordset = std::move(rs);
+    emit recordsetReset();
+}
+
+void DataSource::release()
+{
+    if (m_recordset)
+        m_recordset->close();
+    m_recordset.reset();
+    m_db.reset();
+    m_source.clear();
+    m_path.clear();
+    emit recordsetReset();
 }
 
 } // namespace rs

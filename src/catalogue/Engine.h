@@ -44,6 +44,15 @@ inline constexpr int FileLocked = 3045;        // in use by another process
 inline constexpr int ReadOnly = 3051;          // cannot open for writing / permission
 inline constexpr int UnknownSource = 3078;     // record source names no table or query
 inline constexpr int UpdateWithoutEdit = 3020; // Update or CancelUpdate without AddNew or Edit
+inline constexpr int InvalidArgument = 3001;   // position out of range
+inline constexpr int ReadOnlyObject = 3027;    // the file or the record source cannot be changed
+inline constexpr int TextTooLong = 3163;       // value longer than the field's size
+inline constexpr int RecordDeleted = 3167;     // the current record was deleted elsewhere
+inline constexpr int DatabaseExists = 3204;    // compact or create onto an existing file
+inline constexpr int NotSupported = 3251;      // operation not available on this record source
+inline constexpr int RecordLocked = 3260;      // a change blocked by another process's lock
+inline constexpr int ItemNotFound = 3265;      // field index out of range
+inline constexpr int InvalidObject = 3420;     // record set or file closed (workspace released)
 } // namespace err
 
 class Database;
@@ -93,7 +102,9 @@ public:
 class Engine;
 
 // emits currentChanged() whenever its record set's current record changes (any move, find,
-// AddNew/Update, Delete) and recordsetReset() after refresh, requery and release.
+// AddNew/Update, Delete) and recordsetReset() after refresh, requery and release (after a reset
+// the first record is current, without a separate currentChanged()).
+// Moves never fail on an empty set or at either end: they stop at BOF or EOF.
 class DataSource : public QObject {
     Q_OBJECT
 public:
@@ -110,7 +121,8 @@ public:
     // Closes the record set, then clears record source and path.
     void release();
 
-    // Null until refresh() succeeded.
+    // Null until refresh() succeeded. After Engine::closeDefaultWorkspace() it stays set but every
+    // operation on it fails with error 3420 (and recordsetReset() was emitted).
     Recordset* recordset() const { return m_recordset.get(); }
     std::shared_ptr<Database> database() const { return m_db; }
 

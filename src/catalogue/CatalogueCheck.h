@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+
+namespace rs {
+
+// Checks that path is a catalogue this process may use, without writing a byte to it: the file
+// exists, may be read (and changed, when needWrite), starts with a SQLite header, carries the
+// catalogue stamp and tables, and is not locked by another process. Returns a read-only connection
+// on it (the caller closes it); throws EngineError otherwise.
+sqlite3* checkCatalogue(const QString& path, bool needWrite);
+
+// Checks existence, permissions and the SQLite header only; returns the first 100 bytes.
+QByteArray checkFileHeader(const QString& path, bool needWrite);
+
+} // namespace rs

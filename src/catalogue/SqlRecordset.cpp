@@ -1,0 +1,672 @@
+#include "SqlRecordset.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace rs {
+
+namespace {
+constexpr int WindowSize = 64;
+
+// Leading blanks and a closing ";" are part of how query texts are written; SQLite wants neither
+// inside a subquery.
+QString normaliseSource(const QString& source)
+{
+    QString s = source.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s = s.left(s.size() - 1).trimmed();
+    return s;
+}
+
+bool isQueryText(const QString& s)
+{
+    static const QRegularExpression start(QStringLiteral("^(select|with|values)\\b|^\\("),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return start.match(s).hasMatch();
+}
+
+int textLimit(const QString& declaredType)
+{
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+    const auto m = size.match(declaredType);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+} // namespace
+
+template <typename F> auto SqlRecordset::guarded(F&& f) const -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const EngineError& e) {
+        if (m_db && m_db->errorLog())
+            *m_db->errorLog() = {e.info()};
+        throw;
+    }
+}
+
+SqlRecordset::SqlRecordset(std::shared_ptr<Database> db, const QString& recordSource)
+    : m_db(std::move(db)), m_source(recordSource)
+{
+    guarded([&] {
+        if (!m_db || !m_db->isOpen())
+            throw EngineError(err::InvalidObject, QStringLiteral("Object invalid or no longer set."));
+        analyse(recordSource);
+        loadKeys();
+    });
+    m_db->attach(this);
+    m_pos = 0; // the first record, or past the end of an empty set
+}
+
+SqlRecordset::~SqlRecordset()
+{
+    if (m_db)
+        m_db->detach(this);
+}
+
+void SqlRecordset::setNotifiers(std::function<void()> currentChanged, std::function<void()> reset)
+{
+    m_onCurrent = std::move(currentChanged);
+    m_onReset = std::move(reset);
+}
+
+void SqlRecordset::fail(int number, const QString& description) const { throw EngineError(number, description); }
+
+void SqlRecordset::analyse(const QString& recordSource)
+{
+    sqlite3* h = m_db->handle();
+    const QString s = normaliseSource(recordSource);
+    if (s.isEmpty())
+        fail(err::UnknownSource, QStringLiteral("The record source is empty."));
+    bool isTable = false;
+    if (isQueryText(s)) {
+        m_selectSql = s;
+    } else {
+        QString name = s;
+        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+            name = name.mid(1, name.size() - 2);
+        Statement look(h, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') "
+                                         "AND lower(name) = lower(?) AND name NOT LIKE 'sqlite[_]*'"));
+        look.bind(1, name);
+        if (!look.step())
+            fail(err::UnknownSource,
+                 QStringLiteral("The record source '%1' names no table or saved query of this file.").arg(name));
+        const QString real = look.value(0).toString();
+        isTable = look.value(1).toString() == QLatin1String("table");
+        m_selectSql = QStringLiteral("SELECT * FROM ") + quoteName(real);
+    }
+
+    Statement st(h, m_selectSql);
+    if (!sqlite3_stmt_readonly(st.get()) || sqlite3_column_count(st.get()) == 0)
+        fail(err::SyntaxError, QStringLiteral("A record source must be a query that selects records: '%1'.").arg(s));
+
+    const int n = sqlite3_column_count(st.get());
+    QString table;
+    bool oneTable = true;
+    for (int i = 0; i < n; ++i) {
+        m_names << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+        const char* t = sqlite3_column_table_name(st.get(), i);
+        const char* o = sqlite3_column_origin_name(st.get(), i);
+        const char* d = sqlite3_column_database_name(st.get(), i);
+        if (!t || !o || !d || qstrcmp(d, "main") != 0) {
+            oneTable = false;
+            m_columns << QString();
+            continue;
+        }
+        const QString tn = QString::fromUtf8(t);
+        if (table.isEmpty())
+            table = tn;
+        else if (table != tn)
+            oneTable = false;
+        const QString col = QString::fromUtf8(o);
+        if (m_columns.contains(col))
+            oneTable = false;
+        m_columns << col;
+    }
+    m_limits = QVector<int>(n, 0);
+    if (!oneTable || table.isEmpty()) {
+        m_materialized = true;
+        return;
+    }
+
+    // The integer primary key of the table is the row id itself: the record's key.
+    QString rowidColumn;
+    int pkCount = 0;
+    QHash<QString, int> limits;
+    {
+        Statement info(h, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)));
+        while (info.step()) {
+            const QString name = info.value(1).toString();
+            const QString type = info.value(2).toString();
+            limits.insert(name, textLimit(type));
+            if (info.value(5).toInt() > 0) {
+                ++pkCount;
+                if (type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    rowidColumn = name;
+            }
+        }
+    }
+    if (pkCount != 1)
+        rowidColumn.clear();
+    for (int i = 0; i < n; ++i)
+        m_limits[i] = limits.value(m_columns.at(i), 0);
+    if (!rowidColumn.isEmpty())
+        m_keyField = int(m_columns.indexOf(rowidColumn));
+
+    if (isTable) {
+        // A table gives its rows in the order they were added.
+        m_keysSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteName(table));
+    } else if (m_keyField >= 0) {
+        m_keysSql = QStringLiteral("SELECT %1 FROM (%2)").arg(quoteName(m_names.at(m_keyField)), m_selectSql);
+    } else {
+        m_materialized = true;
+        return;
+    }
+    m_baseTable = table;
+}
+
+void SqlRecordset::loadKeys()
+{
+    sqlite3* h = m_db->handle();
+    m_keys.clear();
+    m_rows.clear();
+    m_winStamp = -1;
+    m_findStamp = -1;
+    if (m_materialized) {
+        Statement st(h, m_selectSql);
+        const int n = int(m_names.size());
+        while (st.step()) {
+            QVector<QVariant> r(n);
+            for (int i = 0; i < n; ++i)
+                r[i] = st.value(i);
+            m_keys.push_back(qint64(m_rows.size()));
+            m_rows.push_back(std::move(r));
+        }
+        return;
+    }
+    Statement st(h, m_keysSql);
+    while (st.step())
+        m_keys.push_back(st.int64(0));
+    m_keys.shrink_to_fit();
+}
+
+void SqlRecordset::invalidate()
+{
+    if (!m_open)
+        return;
+    releaseStatements();
+    m_open = false;
+    m_keys.clear();
+    m_keys.shrink_to_fit();
+    m_rows.clear();
+    m_mode = Mode::None;
+    if (m_db)
+        m_db->detach(this);
+    if (m_onReset)
+        m_onReset();
+}
+
+void SqlRecordset::releaseStatements()
+{
+    m_fetch = Statement();
+    m_window.clear();
+    m_winStamp = -1;
+}
+
+void SqlRecordset::checkOpen() const
+{
+    if (!m_open || !m_db || !m_db->isOpen())
+        fail(err::InvalidObject,
+             QStringLiteral("Object invalid or no longer set: the record set or its file was closed."));
+}
+
+void SqlRecordset::checkWritable() const
+{
+    if (m_baseTable.isEmpty())
+        fail(err::ReadOnlyObject, QStringLiteral("Cannot update. The record source '%1' is read-only.")
+                                      .arg(normaliseSource(m_source)));
+}
+
+bool SqlRecordset::hasCurrent() const { return !m_gap && m_pos >= 0 && m_pos < int(m_keys.size()); }
+
+void SqlRecordset::notifyCurrent()
+{
+    if (m_onCurrent)
+        m_onCurrent();
+}
+
+void SqlRecordset::discardEdit()
+{
+    m_mode = Mode::None;
+    m_buffer.clear();
+    m_dirty.clear();
+}
+
+void SqlRecordset::setPosition(int pos)
+{
+    discardEdit();
+    m_pos = std::clamp(pos, -1, int(m_keys.size()));
+    m_gap = false;
+    notifyCurrent();
+}
+
+int SqlRecordset::recordCount() const { return m_open ? int(m_keys.size()) : 0; }
+
+bool SqlRecordset::eof() const { return !m_open || m_keys.empty() || m_pos >= int(m_keys.size()); }
+
+bool SqlRecordset::bof() const { return !m_open || m_keys.empty() || m_pos < 0; }
+
+void SqlRecordset::moveFirst()
+{
+    guarded([&] {
+        checkOpen();
+        setPosition(0);
+    });
+}
+
+void SqlRecordset::moveLast()
+{
+    guarded([&] {
+        checkOpen();
+        setPosition(m_keys.empty() ? 0 : int(m_keys.size()) - 1);
+    });
+}
+
+void SqlRecordset::moveNext()
+{
+    guarded([&] {
+        checkOpen();
+        // After a delete the record that followed already sits at the remembered position.
+        setPosition(m_gap ? m_pos : m_pos + 1);
+    });
+}
+
+void SqlRecordset::movePrevious()
+{
+    guarded([&] {
+        checkOpen();
+        setPosition(m_pos - 1);
+    });
+}
+
+int SqlRecordset::absolutePosition() const { return m_open && hasCurrent() ? m_pos : -1; }
+
+void SqlRecordset::setAbsolutePosition(int pos)
+{
+    guarded([&] {
+        checkOpen();
+        if (pos < 0 || pos >= int(m_keys.size()))
+            fail(err::InvalidArgument, QStringLiteral("Invalid argument: position %1 is not in the record set.")
+                                           .arg(pos));
+        setPosition(pos);
+    });
+}
+
+// ---- find ----
+
+const std::vector<qint64>& SqlRecordset::matchingKeys(const QString& criteria)
+{
+    const qint64 stamp = m_db->changeCount();
+    if (criteria == m_findCriteria && stamp == m_findStamp)
+        return m_findKeys;
+    const QString sql = m_keyField >= 0
+        ? QStringLiteral("SELECT %1 FROM (%2) WHERE (%3)").arg(quoteName(m_names.at(m_keyField)), m_selectSql, criteria)
+        : QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteName(m_baseTable), criteria);
+    Statement st(m_db->handle(), sql);
+    if (!sqlite3_stmt_readonly(st.get()))
+        fail(err::SyntaxError, QStringLiteral("Invalid criteria '%1'.").arg(criteria));
+    std::vector<qint64> keys;
+    while (st.step())
+        keys.push_back(st.int64(0));
+    std::sort(keys.begin(), keys.end());
+    m_findKeys = std::move(keys);
+    m_findCriteria = criteria;
+    m_findStamp = stamp;
+    return m_findKeys;
+}
+
+void SqlRecordset::find(const QString& criteria, int from)
+{
+    checkOpen();
+    if (m_materialized)
+        fail(err::NotSupported, QStringLiteral("Operation is not supported for this record source."));
+    const std::vector<qint64>& hits = matchingKeys(criteria);
+    from = std::max(from, 0);
+    const int n = int(m_keys.size());
+    int found = -1;
+    if (hits.size() == 1) {
+        const auto it = std::find(m_keys.begin() + std::min(from, n), m_keys.end(), hits.front());
+        if (it != m_keys.end())
+            found = int(it - m_keys.begin());
+    } else if (!hits.empty()) {
+        for (int i = from; i < n; ++i)
+            if (std::binary_search(hits.begin(), hits.end(), m_keys[size_t(i)])) {
+                found = i;
+                break;
+            }
+    }
+    discardEdit();
+    m_noMatch = found < 0;
+    if (found >= 0) {
+        m_pos = found;
+        m_gap = false;
+    } else {
+        // A miss leaves no current record; moving on continues after where the search began.
+        m_pos = std::clamp(from, 0, n);
+        m_gap = m_pos < n;
+    }
+    notifyCurrent();
+}
+
+void SqlRecordset::findFirst(const QString& criteria)
+{
+    guarded([&] { find(criteria, 0); });
+}
+
+void SqlRecordset::findNext(const QString& criteria)
+{
+    guarded([&] { find(criteria, m_gap ? m_pos : m_pos + 1); });
+}
+
+// ---- fields ----
+
+int SqlRecordset::fieldCount() const { return int(m_names.size()); }
+
+QString SqlRecordset::fieldName(int index) const
+{
+    return guarded([&] {
+        if (index < 0 || index >= m_names.size())
+            fail(err::ItemNotFound, QStringLiteral("Item not found in this collection: field %1.").arg(index));
+        return m_names.at(index);
+    });
+}
+
+const QVector<QVariant>* SqlRecordset::cachedRow(int pos) const
+{
+    if (m_materialized)
+        return &m_rows[size_t(pos)];
+    const qint64 stamp = m_db->changeCount();
+    if (stamp == m_winStamp && pos >= m_winStart && pos < m_winStart + int(m_window.size()))
+        return &m_window[size_t(pos - m_winStart)];
+
+    const int n = int(m_keys.size());
+    int start = pos;
+    // Walking backwards: read the window that ends here.
+    if (stamp == m_winStamp && pos == m_winStart - 1)
+        start = std::max(0, pos - WindowSize + 1);
+    const int end = std::min(n, start + WindowSize);
+
+    if (!m_fetch) {
+        QStringList cols;
+        for (const QString& c : m_columns)
+            cols << quoteName(c);
+        QStringList marks;
+        for (int i = 0; i < WindowSize; ++i)
+            marks << QStringLiteral("?");
+        m_fetch = Statement(m_db->handle(), QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid IN (%3)")
+                                                .arg(cols.join(QStringLiteral(", ")), quoteName(m_baseTable),
+                                                     marks.join(QLatin1Char(','))));
+    }
+    m_fetch.reset();
+    for (int i = 0; i < WindowSize; ++i) {
+        if (start + i < end)
+            sqlite3_bind_int64(m_fetch.get(), i + 1, m_keys[size_t(start + i)]);
+        else
+            sqlite3_bind_null(m_fetch.get(), i + 1);
+    }
+    const int fields = int(m_names.size());
+    std::unordered_map<qint64, QVector<QVariant>> got;
+    got.reserve(size_t(WindowSize));
+    while (m_fetch.step()) {
+        QVector<QVariant> r(fields);
+        for (int i = 0; i < fields; ++i)
+            r[i] = m_fetch.value(i);
+        got.emplace(m_fetch.int64(fields), std::move(r));
+    }
+    m_fetch.reset();
+    m_window.assign(size_t(end - start), QVector<QVariant>());
+    for (int i = start; i < end; ++i) {
+        auto it = got.find(m_keys[size_t(i)]);
+        if (it != got.end())
+            m_window[size_t(i - start)] = std::move(it->second);
+    }
+    m_winStart = start;
+    m_winStamp = stamp;
+    return &m_window[size_t(pos - start)];
+}
+
+QVector<QVariant> SqlRecordset::fetchRow(int pos) const
+{
+    const QVector<QVariant>* r = cachedRow(pos);
+    return *r;
+}
+
+QVariant SqlRecordset::field(int index) const
+{
+    return guarded([&]() -> QVariant {
+        checkOpen();
+        if (index < 0 || index >= m_names.size())
+            fail(err::ItemNotFound, QStringLiteral("Item not found in this collection: field %1.").arg(index));
+        if (m_mode != Mode::None)
+            return m_buffer.at(index);
+        if (!hasCurrent())
+            fail(err::NoCurrentRecord, QStringLiteral("No current record."));
+        const QVector<QVariant>* r = cachedRow(m_pos);
+        if (r->isEmpty())
+            fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
+        return r->at(index);
+    });
+}
+
+QVector<QVariant> SqlRecordset::row(int pos) const
+{
+    return guarded([&] {
+        checkOpen();
+        if (pos < 0 || pos >= int(m_keys.size()))
+            fail(err::InvalidArgument, QStringLiteral("Invalid argument: position %1 is not in the record set.")
+                                           .arg(pos));
+        QVector<QVariant> r = fetchRow(pos);
+        if (r.isEmpty()) // deleted meanwhile: shown empty
+            r.resize(m_names.size());
+        return r;
+    });
+}
+
+void SqlRecordset::setField(int index, const QVariant& value)
+{
+    guarded([&] {
+        checkOpen();
+        if (m_mode == Mode::None)
+            fail(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        if (index < 0 || index >= m_names.size())
+            fail(err::ItemNotFound, QStringLiteral("Item not found in this collection: field %1.").arg(index));
+        const int limit = m_limits.at(index);
+        if (limit > 0 && value.typeId() == QMetaType::QString && value.toString().size() > limit)
+            fail(err::TextTooLong, QStringLiteral("The value is too long for field '%1', which holds at most %2 "
+                                                  "characters.")
+                                       .arg(m_names.at(index))
+                                       .arg(limit));
+        m_buffer[index] = value;
+        m_dirty[index] = true;
+    });
+}
+
+// ---- changes ----
+
+void SqlRecordset::addNew()
+{
+    guarded([&] {
+        checkOpen();
+        checkWritable();
+        discardEdit();
+        m_buffer = QVector<QVariant>(m_names.size());
+        m_dirty = QVector<bool>(m_names.size(), false);
+        if (m_keyField >= 0) {
+            // The counter is reserved now so callers can read it before Update.
+            m_buffer[m_keyField] = QVariant(m_db->reserveKey(m_baseTable));
+            m_dirty[m_keyField] = true;
+        }
+        m_mode = Mode::Add;
+        notifyCurrent();
+    });
+}
+
+void SqlRecordset::edit()
+{
+    guarded([&] {
+        checkOpen();
+        checkWritable();
+        if (!hasCurrent())
+            fail(err::NoCurrentRecord, QStringLiteral("No current record."));
+        const QVector<QVariant> r = fetchRow(m_pos);
+        if (r.isEmpty())
+            fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
+        m_buffer = r;
+        m_dirty = QVector<bool>(m_names.size(), false);
+        m_mode = Mode::Edit;
+    });
+}
+
+void SqlRecordset::update()
+{
+    guarded([&] {
+        checkOpen();
+        if (m_mode == Mode::None)
+            fail(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        sqlite3* h = m_db->handle();
+        QStringList cols;
+        QVector<QVariant> values;
+        for (int i = 0; i < m_names.size(); ++i)
+            if (m_dirty.at(i)) {
+                cols << quoteName(m_columns.at(i));
+                values << m_buffer.at(i);
+            }
+        if (m_mode == Mode::Edit && cols.isEmpty()) {
+            discardEdit();
+            return;
+        }
+        const qint64 oldKey = m_mode == Mode::Edit ? m_keys[size_t(m_pos)] : 0;
+        QString sql;
+        if (m_mode == Mode::Add) {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(m_baseTable))
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(quoteName(m_baseTable), cols.join(QStringLiteral(", ")),
+                                            marks.join(QStringLiteral(", ")));
+        } else {
+            QStringList sets;
+            for (const QString& c : std::as_const(cols))
+                sets << c + QStringLiteral(" = ?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                      .arg(quoteName(m_baseTable), sets.join(QStringLiteral(", ")));
+        }
+        qint64 newKey = oldKey;
+        m_db->exec(QStringLiteral("SAVEPOINT rs_update"));
+        try {
+            Statement st(h, sql);
+            for (int i = 0; i < values.size(); ++i)
+                st.bind(i + 1, values.at(i));
+            if (m_mode == Mode::Edit)
+                sqlite3_bind_int64(st.get(), int(values.size()) + 1, oldKey);
+            st.step();
+            if (m_mode == Mode::Edit && sqlite3_changes(h) == 0)
+                fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
+            if (m_mode == Mode::Add)
+                newKey = sqlite3_last_insert_rowid(h);
+            else if (m_keyField >= 0 && m_dirty.at(m_keyField))
+                newKey = m_buffer.at(m_keyField).toLongLong();
+            m_db->exec(QStringLiteral("RELEASE rs_update"));
+        } catch (...) {
+            sqlite3_exec(h, "ROLLBACK TO rs_update; RELEASE rs_update;", nullptr, nullptr, nullptr);
+            throw;
+        }
+        if (m_mode == Mode::Add) {
+            m_keys.push_back(newKey);
+            m_pos = int(m_keys.size()) - 1;
+        } else {
+            m_keys[size_t(m_pos)] = newKey;
+        }
+        m_gap = false;
+        discardEdit();
+        notifyCurrent();
+    });
+}
+
+void SqlRecordset::cancelUpdate()
+{
+    guarded([&] {
+        checkOpen();
+        if (m_mode == Mode::None)
+            fail(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        discardEdit();
+        notifyCurrent();
+    });
+}
+
+void SqlRecordset::deleteRecord()
+{
+    guarded([&] {
+        checkOpen();
+        checkWritable();
+        discardEdit();
+        if (!hasCurrent())
+            fail(err::NoCurrentRecord, QStringLiteral("No current record."));
+        sqlite3* h = m_db->handle();
+        m_db->exec(QStringLiteral("SAVEPOINT rs_delete"));
+        try {
+            Statement st(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(m_baseTable)));
+            sqlite3_bind_int64(st.get(), 1, m_keys[size_t(m_pos)]);
+            st.step();
+            m_db->exec(QStringLiteral("RELEASE rs_delete"));
+        } catch (...) {
+            sqlite3_exec(h, "ROLLBACK TO rs_delete; RELEASE rs_delete;", nullptr, nullptr, nullptr);
+            throw;
+        }
+        m_keys.erase(m_keys.begin() + m_pos);
+        m_gap = true;
+        m_winStamp = -1;
+        notifyCurrent();
+    });
+}
+
+void SqlRecordset::requery()
+{
+    guarded([&] {
+        checkOpen();
+        discardEdit();
+        releaseStatements();
+        m_names.clear();
+        m_columns.clear();
+        m_limits.clear();
+        m_keyField = -1;
+        m_materialized = false;
+        m_baseTable.clear();
+        analyse(m_source);
+        loadKeys();
+        m_pos = 0;
+        m_gap = false;
+        m_noMatch = false;
+        if (m_onReset)
+            m_onReset();
+    });
+}
+
+void SqlRecordset::close()
+{
+    if (!m_open)
+        return;
+    releaseStatements();
+    m_open = false;
+    m_keys.clear();
+    m_keys.shrink_to_fit();
+    m_rows.clear();
+    discardEdit();
+    if (m_db)
+        m_db->detach(this);
+}
+
+} // namespace rs

@@ -1,0 +1,111 @@
+#pragma once
+
+// The record set over a record source of a catalogue file. It keeps only the row keys (RecID, or
+// the row id of a list table) in source order and reads row contents in small windows on demand.
+// Sources whose rows have no key (computed columns, joins) are read whole and cannot be changed.
+
+#include "Database.h"
+#include "Engine.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rs {
+
+class SqlRecordset final : public Recordset {
+public:
+    SqlRecordset(std::shared_ptr<Database> db, const QString& recordSource);
+    ~SqlRecordset() override;
+
+    // Called on every change of the current record, and after requery or invalidation.
+    void setNotifiers(std::function<void()> currentChanged, std::function<void()> reset);
+    // The file was closed under the record set: everything after this fails with 3420.
+    void invalidate();
+
+    // The statement that gives the rows, and the table that takes changes (empty: read-only).
+    const QString& selectSql() const { return m_selectSql; }
+    const QString& baseTable() const { return m_baseTable; }
+
+    int recordCount() const override;
+    bool eof() const override;
+    bool bof() const override;
+    void moveFirst() override;
+    void moveLast() override;
+    void moveNext() override;
+    void movePrevious() override;
+    int absolutePosition() const override;
+    void setAbsolutePosition(int pos) override;
+    void findFirst(const QString& criteria) override;
+    void findNext(const QString& criteria) override;
+    bool noMatch() const override { return m_noMatch; }
+    int fieldCount() const override;
+    QString fieldName(int index) const override;
+    QVariant field(int index) const override;
+    void setField(int index, const QVariant& value) override;
+    QVector<QVariant> row(int pos) const override;
+    void addNew() override;
+    void edit() override;
+    void update() override;
+    void cancelUpdate() override;
+    void deleteRecord() override;
+    void requery() override;
+    void close() override;
+
+private:
+    enum class Mode { None, Edit, Add };
+
+    void analyse(const QString& recordSource);
+    void loadKeys();
+    void checkOpen() const;
+    void checkWritable() const;
+    bool hasCurrent() const;
+    void setPosition(int pos);
+    void discardEdit();
+    void find(const QString& criteria, int from);
+    const std::vector<qint64>& matchingKeys(const QString& criteria);
+    const QVector<QVariant>* cachedRow(int pos) const;
+    QVector<QVariant> fetchRow(int pos) const;
+    void notifyCurrent();
+    void releaseStatements();
+    [[noreturn]] void fail(int number, const QString& description) const;
+    template <typename F> auto guarded(F&& f) const -> decltype(f());
+
+    std::shared_ptr<Database> m_db;
+    bool m_open = true;
+    QString m_source;
+    QString m_selectSql;
+    QString m_keysSql;
+    QString m_baseTable;          // empty: the rows cannot be changed
+    QStringList m_names;          // field names of the record source
+    QStringList m_columns;        // matching columns of the base table
+    QVector<int> m_limits;        // greatest text length of each field; 0 = none
+    int m_keyField = -1;          // field that holds the key; -1: the row id, not shown
+    bool m_materialized = false;  // rows read whole (no key)
+
+    std::vector<qint64> m_keys;
+    std::vector<QVector<QVariant>> m_rows; // materialized sources only
+    int m_pos = -1;               // -1 before the first record, size() past the last
+    bool m_gap = false;           // no current record at m_pos (deleted, or find missed)
+    bool m_noMatch = false;
+
+    Mode m_mode = Mode::None;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_dirty;
+
+    // A window of rows read together; stamped with the connection's change count.
+    mutable Statement m_fetch;
+    mutable int m_winStart = 0;
+    mutable std::vector<QVector<QVariant>> m_window;
+    mutable qint64 m_winStamp = -1;
+
+    QString m_findCriteria;
+    qint64 m_findStamp = -1;
+    std::vector<qint64> m_findKeys; // sorted
+
+    std::function<void()> m_onCurrent;
+    std::function<void()> m_onReset;
+};
+
+} // namespace rs

@@ -1,0 +1,61 @@
+#include "EngineTestSupport.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace rs::test {
+
+QStringList walkField(Recordset& rs, int field)
+{
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << rs.field(field).toString();
+    return out;
+}
+
+QStringList plainQuery(const QString& path, const QString& sql)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("<cannot open>")};
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    } else {
+        out << QStringLiteral("<error> ") + QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+std::unique_ptr<DataSource> openSource(Engine& engine, const QString& path, const QString& source)
+{
+    auto ds = std::make_unique<DataSource>(engine);
+    ds->setDatabaseName(path);
+    ds->setRecordSource(source);
+    ds->refresh();
+    return ds;
+}
+
+QList<TitleRow> sampleRows()
+{
+    return {
+        {QStringLiteral("Vertigo"), QStringLiteral("James Stewart, Kim Novak"), QStringLiteral("Thriller"),
+         QStringLiteral("DVD"), QStringLiteral("7"), QStringLiteral("Shelf 2"), QStringLiteral("Restored print")},
+        {QStringLiteral("O'Brien's [*] 100%"), QStringLiteral("Pat O'Brien"), QStringLiteral("Comedy"),
+         QStringLiteral("VHS"), QStringLiteral("12"), QStringLiteral("Box A"), QString()},
+        {QStringLiteral("Alien"), QStringLiteral("Sigourney Weaver"), QStringLiteral("Science Fiction"),
+         QStringLiteral("Blu-ray"), QStringLiteral("7"), QStringLiteral("Shelf 1"), QString()},
+        {QStringLiteral("Éclair"), QStringLiteral("Anne Dupont"), QStringLiteral("Home Video"),
+         QStringLiteral("MiniDV"), QStringLiteral("3"), QStringLiteral("Drawer"), QStringLiteral("Summer 2004")},
+        {QStringLiteral("eclair"), QStringLiteral("Bakers"), QStringLiteral("Documentary"), QStringLiteral("DVD"),
+         QStringLiteral("7"), QStringLiteral("Shelf 2"), QString()},
+    };
+}
+
+} // namespace rs::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CatalogueFixture.h"
+#include "catalogue/Engine.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace rs::test {
+
+// Runs f and returns the engine error it throws; fails the test when it throws none.
+template <typename F> EngineErrorInfo engineErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const EngineError& e) {
+        return e.info();
+    }
+    ADD_FAILURE() << "expected an engine error";
+    return {};
+}
+
+// The values of one field over the whole record set, walked from first to last.
+QStringList walkField(Recordset& rs, int field);
+
+// Runs one statement on a plain SQLite connection (no dialect) and returns the first column of each row.
+QStringList plainQuery(const QString& path, const QString& sql);
+
+// Opens a data source on path with source and refreshes it.
+std::unique_ptr<DataSource> openSource(Engine& engine, const QString& path, const QString& source);
+
+QList<TitleRow> sampleRows();
+
+} // namespace rs::test
