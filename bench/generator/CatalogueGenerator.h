@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace rs::bench {
+
+// Writes a new catalogue at path (which must not exist) holding titles title records with
+// RecIDs 1..titles. The same seed always gives the same file content. Titles come a few to a
+// volume; a few percent begin with an accented letter or a digit; about a third carry notes;
+// categories and media types are the template's lists. Throws EngineError on failure.
+void generateCatalogue(const QString& path, int titles, quint32 seed = 1);
+
+} // namespace rs::bench
