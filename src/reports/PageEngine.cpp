@@ -22,8 +22,12 @@ bool fontAvailable(const QString& name)
         return false;
     if (QFontDatabase::hasFamily(name))
         return true;
-    // Metric-compatible substitutes (Arial -> Liberation Sans) count as the font itself.
-    return QFontInfo(QFont(name)).exactMatch();
+    if (QFontInfo(QFont(name)).exactMatch())
+        return true;
+    // A name the font configuration maps to a real face (Arial -> Liberation Sans) counts as
+    // found; one that only gets the general fallback face does not.
+    static const QString fallback = QFontInfo(QFont(QStringLiteral("zz-no-such-family-zz"))).family();
+    return QFontInfo(QFont(name)).family() != fallback;
 }
 
 PageBand splitBand(const QString& text, const FontSpec& font)

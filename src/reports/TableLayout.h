@@ -20,7 +20,7 @@ public:
     void run();
 
     // Inner padding of a cell, twips.
-    static constexpr double HPad = 72;
+    static constexpr double HPad = 36;
     static constexpr double VPad = 20;
 
 private:
