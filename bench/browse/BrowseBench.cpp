@@ -1,5 +1,6 @@
-// Opening a large catalogue through the Open command until the grid shows its first rows, then
-// jumping to the last row; resident memory with the file open.
+// Opening a large catalogue through the main window's Open command until the grid shows its
+// first rows, then jumping to the last row (Ctrl+End) until the detail panel shows it; resident
+// memory with the file open.
 //
 //   rs_bench_browse [catalogue.mdb] [titles]
 //
@@ -8,15 +9,17 @@
 #include "CatalogueGenerator.h"
 #include "browse/BrowseGridModel.h"
 #include "browse/ui/BrowsePanel.h"
-#include "catalogue/DataFileHost.h"
-#include "catalogue/DataFiles.h"
-#include "catalogue/Engine.h"
+#include "app/AppContext.h"
+#include "app/frmVideoDB.h"
 #include "common/FileDialogs.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/Services.h"
+#include "common/ui/DesktopServices.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
-#include <QVBoxLayout>
 #include <cstdio>
 
 using namespace rs;
@@ -50,37 +52,6 @@ public:
     }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
     void beep() override {}
-};
-
-// The main window's part in opening a file, reduced to the grid and its captions.
-class PanelHost final : public DataFileHost {
-public:
-    PanelHost(ProcessState& state, BrowsePanel& panel) : m_state(state), m_panel(panel) {}
-    void ProgInit(int) override
-    {
-        m_panel.setRecordCountLabel(m_state.currentFile.isEmpty()
-                                        ? QStringLiteral("Records in file: (none)")
-                                        : QStringLiteral("Records in file: ") + QString::number(m_state.recordCount));
-    }
-    void EnableMenus() override {}
-    void showHoldIt(const QString&, bool) override {}
-    void closeHoldIt() override {}
-    void setBusyCursor(bool) override {}
-    void InitGrid() override { m_panel.InitGrid(); }
-    void FixGridCols() override { m_panel.FixGridCols(); }
-    void clearDetails() override { m_panel.clearDetails(); }
-    void selectFirstRow() override { m_panel.selectFirstRow(); }
-    void focusGrid() override { m_panel.focusGrid(); }
-    void setFileLoadedCaption(const QString&) override {}
-    void setRecordCountLabel(const QString& text) override { m_panel.setRecordCountLabel(text); }
-    void setStatusText(const QString&) override {}
-    void applyPreferredSort() override {}
-    void setRecentFileMenu(const QStringList&) override {}
-    void setUtilitiesTag(const QString&) override {}
-
-private:
-    ProcessState& m_state;
-    BrowsePanel& m_panel;
 };
 
 long residentKb()
@@ -110,7 +81,7 @@ int main(int argc, char** argv)
     if (!QFileInfo::exists(path)) {
         QElapsedTimer gen;
         gen.start();
-        generateCatalogue(path, titles, 1);
+        bench::generateCatalogue(path, titles, 1);
         std::printf("generated %d titles in %.0f ms (%s)\n", titles, ms(gen), qPrintable(path));
     }
 
@@ -119,36 +90,44 @@ int main(int argc, char** argv)
     state.setProgramFolder(programFolder.path());
     QFile ini(state.settingsPath);
     if (ini.open(QIODevice::WriteOnly))
-        ini.write("[Files]\r\nautol=False\r\n");
+        ini.write("[Prefs]\r\ndtips=True\r\ndsort=Video Title\r\ndsrch=Video Title\r\ndcrit=Contains\r\n"
+                  "dprtr=,,\r\ndstod=0\r\ndloclr=0\r\n[Files]\r\nautol=False\r\n"
+                  "[Sorts]\r\nnbr=5\r\n0=Video Title01\r\n1=Star(s)02\r\n2=Category Type03\r\n"
+                  "3=Media Type04\r\n4=Volume #05\r\n5=Location06\r\n"
+                  "[Srch0]\r\nnbr=6\r\n0=Video Title00\r\n1=Star(s)01\r\n2=Category Type02\r\n"
+                  "3=Media Type03\r\n4=Volume #04\r\n5=Location05\r\n6=Notes06\r\n");
     ini.close();
 
+    DesktopServices desktop;
     AnswerDialogs dialogs;
     dialogs.path = path;
     PrintingPrompt prompt;
-    Services services;
+    Services services = desktop.services();
     services.prompt = &prompt;
     services.files = &dialogs;
 
-    Engine engine;
-    DataSource data1(engine), dcCats(engine), dcMedia(engine);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* panel = new BrowsePanel(state, data1, &window);
-    layout->addWidget(panel);
+    AppContext ctx{state, services};
+    ctx.userStorePath = QDir(programFolder.path()).filePath(QStringLiteral("Reelshelf1.ini"));
+    ctx.lockPath = QDir(programFolder.path()).filePath(QStringLiteral("Reelshlf.lock"));
+    ctx.pause = [](int) {};
+    ctx.runModal = [](QDialog&) { return 0; };
+    ctx.random = [] { return 0.0; };
+
+    frmVideoDB window(ctx);
+    if (!window.Load())
+        return 1;
     window.resize(1200, 800);
     window.show();
     QTest::qWaitForWindowExposed(&window);
-    PanelHost host(state, *panel);
-    DataFileCommands commands(state, services, engine, data1, dcCats, dcMedia, host);
-    panel->InitGrid();
     QApplication::processEvents();
     const long before = residentKb();
 
+    BrowsePanel* panel = window.browse();
     QTableView* grid = panel->grid();
-    for (int run = 1; run <= 2; ++run) {
+    for (int run = 1; run <= 3; ++run) {
         QElapsedTimer open;
         open.start();
-        commands.OpenFileCommand();
+        window.menus().mnuFileOpen->trigger();
         grid->viewport()->repaint();
         const double openMs = ms(open);
         const QString first = panel->model()->cellText(1, 0);
@@ -163,12 +142,14 @@ int main(int argc, char** argv)
 
         QApplication::processEvents();
         std::printf("run %d: open to first rows %.1f ms (%d titles, row 1 \"%s\"); last row %.1f ms "
-                    "(row %d, detail \"%s\", grid \"%s\"); resident %ld MB (before open %ld MB)\n",
-                    run, openMs, state.recordCount, qPrintable(first), lastMs, state.currentGridRow,
+                    "(row %d of %d, detail \"%s\", grid \"%s\"); resident %ld MB (before open %ld MB)\n",
+                    run, openMs, state.recordCount, qPrintable(first), lastMs, state.currentGridRow, lastRow,
                     qPrintable(shown), qPrintable(panel->model()->cellText(lastRow, 0)), residentKb() / 1024,
                     before / 1024);
-        commands.CloseFile();
+        std::fflush(stdout);
+        window.menus().mnuFileClose->trigger();
         QApplication::processEvents();
     }
+    window.close();
     return 0;
 }
