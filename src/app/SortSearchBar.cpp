@@ -39,41 +39,48 @@ QString SortSearchBar::searchButtonHelp(int index)
 SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlSortSrch"));
+    // A compact face, so the whole bar fits the standard 12000-twip window in one row.
+    QFont compact = font();
+    compact.setPointSizeF(8.25);
+    setFont(compact);
 
     m_sort = new QComboBox(this);
     m_sort->setObjectName(QStringLiteral("cboSort"));
     for (const char* name : {"Category Type", "Location", "Media Type", "Star(s)", "Video Title", "Volume #"})
         addSorted(m_sort, QString::fromLatin1(name));
-    m_sort->setMinimumContentsLength(12);
+    m_sort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_sort->setMinimumContentsLength(10);
     setTag(m_sort, QStringLiteral("Select the 'Browse Reords' sort field from the drop-down list"));
 
     m_view = new QComboBox(this);
     m_view->setObjectName(QStringLiteral("cboViewRecs"));
     m_view->addItems(titleLetterEntries());
     m_view->setMaxVisibleItems(28);
+    m_view->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_view->setMinimumContentsLength(6);
     setTag(m_view, QStringLiteral("Select the 'Browse Records' filter from the drop-down list"));
 
     for (int i = 0; i < 3; ++i) {
         auto* box = new QComboBox(this);
         box->setObjectName(QStringLiteral("cboSrch_%1").arg(i));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(9);
         m_srch[static_cast<size_t>(i)] = box;
     }
     for (const char* name :
          {"Category Type", "Location", "Media Type", "Notes", "Star(s)", "Video Title", "Volume #"})
         addSorted(m_srch[0], QString::fromLatin1(name));
-    m_srch[0]->setMinimumContentsLength(12);
     setTag(m_srch[0], QStringLiteral("Select the data field to be searched from the drop-down list"));
     m_srch[1]->addItems({QStringLiteral("Contains"), QStringLiteral("Equals"), QStringLiteral("Equal/greater than"),
                          QStringLiteral("Equal/less than"), QStringLiteral("Greater than"),
                          QStringLiteral("Less than"), QStringLiteral("Starts with")});
     setTag(m_srch[1], QStringLiteral("Select the search criteria to be used from the drop-down list"));
-    m_srch[2]->setMinimumContentsLength(14);
     m_srch[2]->setVisible(false);
     setTag(m_srch[2], QStringLiteral("Select the 'type' you'd like to search for"));
 
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("txtSrch"));
-    m_text->setMinimumWidth(120);
+    m_text->setMinimumWidth(60);
     setTag(m_text, QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
 
     const char* captions[3] = {"Find First", "Find Next", "Reset"};
@@ -82,19 +89,21 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
         b->setObjectName(QStringLiteral("cmdSrch_%1").arg(i));
         b->setEnabled(false);
         b->setAutoDefault(false);
+        b->setMinimumWidth(10);
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 6px; }"));
         setTag(b, searchButtonHelp(i));
         m_buttons[static_cast<size_t>(i)] = b;
     }
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 3, 6, 3);
-    layout->setSpacing(4);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(3);
     layout->addWidget(buddyLabel(this, QStringLiteral("lblSortBy"), QStringLiteral("Sort by:"), m_sort));
     layout->addWidget(m_sort);
-    layout->addSpacing(8);
+    layout->addSpacing(6);
     layout->addWidget(buddyLabel(this, QStringLiteral("lblViewTitles"), QStringLiteral("View Titles:"), m_view));
     layout->addWidget(m_view);
-    layout->addSpacing(16);
+    layout->addSpacing(6);
     layout->addWidget(buddyLabel(this, QStringLiteral("lblSearch"), QStringLiteral("Search:"), m_srch[0]));
     layout->addWidget(m_srch[0]);
     layout->addWidget(m_srch[1]);

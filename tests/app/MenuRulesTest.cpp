@@ -73,8 +73,9 @@ TEST_P(EnableMenusTable, FollowsTheRules)
     for (size_t i = 0; i < 6; ++i) {
         const bool set = F && N > 0 && i != 4;
         ASSERT_EQ(m.reportsItems[i].has_value(), set) << i;
-        if (set)
+        if (set) {
             EXPECT_EQ(*m.reportsItems[i], !X) << i;
+        }
     }
 }
 
