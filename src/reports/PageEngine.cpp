@@ -57,6 +57,7 @@ void PageEngine::startDoc()
         m_error = engine_err::NoDevice;
     m_inDoc = true;
     m_flowingLaterHeader.clear();
+    m_flowingLaterRules = -1;
     m_doc.pageWidth = pageWidth();
     m_doc.pageHeight = pageHeight();
     m_doc.title = m_jobName;
@@ -83,6 +84,8 @@ void PageEngine::endDoc()
     if (m_events)
         m_events->documentCompleted();
     m_doc.flowingLaterHeader = splitBand(m_flowingLaterHeader, m_bandFont);
+    if (m_flowingLaterRules >= 0)
+        m_doc.laterRules = m_flowingLaterRules;
     if (!m_exportFile.isEmpty())
         writeExport();
 }

@@ -165,8 +165,13 @@ public:
     FontSpec headerFont() const { return m_bandFont; }
     int pageRules() const { return m_pageRules; }
     void setPageRules(int rules) { m_pageRules = rules; }
-    // For flowing outputs: the header of pages after the first, "{PAGE}"/"{PAGES}" as fields.
-    void setFlowingLaterHeader(const QString& text) { m_flowingLaterHeader = text; }
+    // For flowing outputs (RTF): the header and page rules of pages after the first, which a
+    // short report never showed; "{PAGE}" and "{PAGES}" in the text become page fields.
+    void setFlowingLaterHeader(const QString& text, int rules)
+    {
+        m_flowingLaterHeader = text;
+        m_flowingLaterRules = rules;
+    }
 
     // Tables
     QChar columnSeparator() const { return m_colSep; }
@@ -270,7 +275,7 @@ private:
     QString m_exportFile;
     int m_exportFormat = ExportRtf;
     QString m_exportError;
-    int m_savedRules = 0;
+    int m_flowingLaterRules = -1;
 };
 
 } // namespace rs

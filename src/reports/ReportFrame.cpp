@@ -190,7 +190,7 @@ void ReportComposer::documentCompleted()
     }
     e.setTextAlign(0);
     // Flowing outputs number their own pages.
-    e.setFlowingLaterHeader(printed + QStringLiteral("||Page {PAGE} of {PAGES}"));
+    e.setFlowingLaterHeader(printed + QStringLiteral("||Page {PAGE} of {PAGES}"), m_settings.printUserName ? 3 : 2);
     applyReportFont();
     e.setFontItalic(false);
 }

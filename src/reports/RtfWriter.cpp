@@ -4,6 +4,7 @@
 #include "reports/TableSpans.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -85,10 +86,17 @@ QByteArray Rtf::band(const PageBand& b, const char* group, bool ruleBelow, bool 
     auto part = [&](const QString& text) {
         if (!fields)
             return escape(text);
-        QByteArray p = escape(text);
-        p.replace("{PAGES}", "{\\field{\\*\\fldinst NUMPAGES }{\\fldrslt 1}}");
-        p.replace("{PAGE}", "{\\field{\\*\\fldinst PAGE }{\\fldrslt 1}}");
-        return p;
+        QByteArray p;
+        qsizetype pos = 0;
+        static const QRegularExpression token(QStringLiteral("\\{PAGES?\\}"));
+        for (auto it = token.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            p += escape(text.mid(pos, m.capturedStart() - pos));
+            p += m.captured() == QLatin1String("{PAGES}") ? "{\\field{\\*\\fldinst NUMPAGES }{\\fldrslt 1}}"
+                                                          : "{\\field{\\*\\fldinst PAGE }{\\fldrslt 1}}";
+            pos = m.capturedEnd();
+        }
+        return QByteArray(p + escape(text.mid(pos)));
     };
     out += part(b.left) + "\\tab " + part(b.centre) + "\\tab " + part(b.right) + "\\par}\n";
     return out;
