@@ -8,7 +8,6 @@
 #include "common/ProcessState.h"
 
 #include <QStringList>
-#include <ostream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -60,6 +59,3 @@ protected:
 
 } // namespace rs::test
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join("; ").toStdString() << ']'; }

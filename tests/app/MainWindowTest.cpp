@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "PrintQt.h"
 
 #include "app/ListBar.h"
 #include "app/MainToolbar.h"

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "PrintQt.h"
 
 #include "app/MainToolbar.h"
 #include "app/ScreenUnits.h"
