@@ -2,7 +2,7 @@
 // first rows, then jumping to the last row (Ctrl+End) until the detail panel shows it; resident
 // memory with the file open.
 //
-//   rs_bench_browse [catalogue.mdb] [titles]
+//   rs_bench_browse [catalogue.mdb] [titles]      (RS_BENCH_SHOT=file.png saves a picture)
 //
 // The catalogue is generated when the file does not exist yet (1 000 000 titles by default).
 
@@ -147,6 +147,10 @@ int main(int argc, char** argv)
                     qPrintable(shown), qPrintable(panel->model()->cellText(lastRow, 0)), residentKb() / 1024,
                     before / 1024);
         std::fflush(stdout);
+        // A picture of the window with the file open, to look at by eye.
+        const QString shot = qEnvironmentVariable("RS_BENCH_SHOT");
+        if (run == 1 && !shot.isEmpty())
+            window.grab().save(shot);
         window.menus().mnuFileClose->trigger();
         QApplication::processEvents();
     }

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -206,7 +205,9 @@ TEST_F(DataFileFlows, BadFilesLeaveNoFileOpenAndTheirBytesUntouched)
         const Message& m = fakes.prompt.messages[0];
         EXPECT_EQ(m.icon, MsgIcon::None) << c.name;
         EXPECT_EQ(m.title, QStringLiteral("Error During Open")) << c.name;
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+: \\d+$")).match(m.text).hasMatch()) << m.text.toStdString();
+        // The engine's description, ": " and its number.
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Unrecognized database format '") + path)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith(QStringLiteral(": 3343"))) << m.text.toStdString();
         EXPECT_TRUE(state.currentFile.isEmpty()) << c.name;
         EXPECT_EQ(state.recordCount, 0);
         EXPECT_FALSE(state.busy);
@@ -511,4 +512,15 @@ TEST_F(DataFileFlows, SaveMruReportsAFailedWriteAndKeepsTheMenu)
     expectMessage(fakes.prompt.messages[1], MsgIcon::Warning, QStringLiteral("Error ... please investigate"),
                   QStringLiteral("Can't write to Reelshlf.ini file...\r\n#75: Path/File access error"));
     EXPECT_FALSE(host.calls.contains(QStringLiteral("setRecentFileMenu")));
+}
+
+TEST_F(DataFileFlows, WithoutASettingsFileThereAreNoRecentFilesAndNoAutoload)
+{
+    state.recentFiles = {QStringLiteral("/srv/a.mdb"), QStringLiteral("/srv/b.mdb"), QString(), QString()};
+    state.autoload = true;
+    QFile::remove(state.settingsPath);
+    commands->LoadMRU();
+    EXPECT_EQ(state.recentFiles, RecentFileList{});
+    EXPECT_FALSE(state.autoload);
+    EXPECT_EQ(host.recentMenu, (QStringList{QString(), QString(), QString(), QString()}));
 }

@@ -4,6 +4,7 @@
 #include "catalogue/DataFiles.h"
 #include "catalogue/Engine.h"
 #include "common/ProcessState.h"
+#include "common/Twips.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -195,12 +196,12 @@ void BrowsePanel::setHighColor(bool on)
 
 int BrowsePanel::twipsToPixels(int twips) const
 {
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+    return rs::twipsToPixels(twips, logicalDpiX());
 }
 
 int BrowsePanel::pixelsToTwips(int pixels) const
 {
-    return static_cast<int>(std::lround(pixels * 1440.0 / logicalDpiX()));
+    return rs::pixelsToTwips(pixels, logicalDpiX());
 }
 
 QTableView* BrowsePanel::grid() const { return m_grid; }
