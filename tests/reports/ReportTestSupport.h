@@ -7,7 +7,18 @@
 #include <QVariant>
 #include <QVector>
 
+namespace rs {
+class PageEngine;
+}
+
 namespace rs::test {
+
+class FakeServices;
+class TempFolder;
+
+// The sample full listing: titles by star(s), fancy grid, notes included, user name on, composed
+// on engine from a catalogue of count generated titles in dir. Returns the catalogue's path.
+QString composeSampleListing(PageEngine& engine, FakeServices& services, const TempFolder& dir, int count);
 
 // Rows of (title, star, category, media, volume, location, notes) walked like a record source.
 class VectorRecordset final : public Recordset {

@@ -1,0 +1,115 @@
+#include "reports/ui/PrinterOutput.h"
+
+#include "common/PaperSizes.h"
+#include "reports/PageRenderer.h"
+
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace rs {
+
+namespace {
+
+void prepare(QPrinter& printer, const PageEngine& engine)
+{
+    printer.setPrinterName(engine.device());
+    printer.setDocName(engine.jobName());
+    printer.setFullPage(true);
+    // The sheet in portrait; the orientation turns it, so the pages keep their measures.
+    const double w = engine.orientation() == 0 ? engine.pageWidth() : engine.pageHeight();
+    const double h = engine.orientation() == 0 ? engine.pageHeight() : engine.pageWidth();
+    const auto id = pageSizeForPaperCode(engine.paperSize());
+    const QPageSize size = id ? QPageSize(*id) : QPageSize(QSizeF(w / 1440.0, h / 1440.0), QPageSize::Inch);
+    printer.setPageLayout(QPageLayout(size, engine.orientation() == 0 ? QPageLayout::Portrait : QPageLayout::Landscape,
+                                      QMarginsF()));
+    printer.setCopyCount(engine.copies());
+    printer.setCollateCopies(engine.collate() != 0);
+    printer.setDuplex(engine.duplex() == 2 ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+}
+
+int codeForPageSize(const QPageSize& size)
+{
+    for (int code = 1; code <= 68; ++code)
+        if (const auto id = pageSizeForPaperCode(code); id && *id == size.id())
+            return code;
+    return 256;
+}
+
+void takeBack(const QPrinter& printer, PageEngine& engine)
+{
+    engine.setDevice(printer.printerName());
+    const QPageLayout layout = printer.pageLayout();
+    engine.setOrientation(layout.orientation() == QPageLayout::Portrait ? 0 : 1);
+    const int code = codeForPageSize(layout.pageSize());
+    if (code == 256) {
+        const QSizeF s = layout.pageSize().size(QPageSize::Inch);
+        engine.setCustomPaper(s.width() * 1440, s.height() * 1440);
+    }
+    engine.setPaperSize(code);
+    engine.setCopies(printer.copyCount());
+    engine.setCollate(printer.collateCopies() ? 1 : 0);
+    engine.setDuplex(printer.duplex() == QPrinter::DuplexNone ? 1 : 2);
+}
+
+} // namespace
+
+DeviceCapabilities PrinterOutput::capabilities(const QString& device) const
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(device);
+    if (info.isNull())
+        return DeviceCapabilities{false, false, false};
+    const auto duplex = info.supportedDuplexModes();
+    return DeviceCapabilities{true, true,
+                              duplex.contains(QPrinter::DuplexLongSide) || duplex.contains(QPrinter::DuplexAuto)};
+}
+
+bool PrinterOutput::print(const PageEngine& engine, int from, int to)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, engine);
+    if (!printer.isValid())
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // One painter unit is one twip.
+    const double scale = printer.resolution() / 1440.0;
+    for (int p = from; p <= to; ++p) {
+        if (p > from)
+            printer.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        renderPage(painter, engine, p);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+bool QtPageSetupDialogs::printerSetup(PageEngine& engine)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, engine);
+    QPrintDialog dialog(&printer, m_parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    takeBack(printer, engine);
+    return true;
+}
+
+bool QtPageSetupDialogs::pageSetup(PageEngine& engine)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, engine);
+    QPageSetupDialog dialog(&printer, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    takeBack(printer, engine);
+    return true;
+}
+
+} // namespace rs
