@@ -45,6 +45,16 @@ int salvageTable(sqlite3* from, sqlite3* to, const QString& table, const QString
     const QString scan = QStringLiteral("SELECT %1, rowid FROM %2 NOT INDEXED WHERE rowid > ? ORDER BY rowid")
                              .arg(list, quoteName(table));
 
+    // A table whose definition cannot be read cannot be rebuilt: that is a failure, not an empty table.
+    try {
+        Statement first(from, scan);
+    } catch (const EngineError& e) {
+        throw EngineError(err::NotADatabase, QStringLiteral("Unrecognized database format '%1'. The table '%2' "
+                                                            "cannot be read: %3")
+                                                 .arg(QFile::decodeName(sqlite3_db_filename(from, "main")), table,
+                                                      e.description()));
+    }
+
     int skipped = 0;
     qint64 last = std::numeric_limits<qint64>::min();
     const int n = int(columns.size());
@@ -127,6 +137,8 @@ int rebuildCatalogue(const QString& path)
         createCatalogueFile(fresh);
         Connections c;
         c.from = openConnection(path, true);
+        // Lets SQLite read a file shorter than its header claims; the connection stays read-only.
+        sqlite3_exec(c.from, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
         c.to = openConnection(fresh, false);
         {
             Statement lock(c.from, QStringLiteral("BEGIN"));

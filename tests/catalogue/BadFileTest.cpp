@@ -1,1 +1,205 @@
+#include "EngineTestSupport.h"
+#include "TempFolder.h"
+#include "catalogue/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using namespace rs;
+using namespace rs::test;
+
+namespace {
+
+void runSql(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(BadDataFiles, AreRefusedWithNumberedErrorsAndLeftByteForByte)
+{
+    struct Case {
+        const char* what;
+        std::function<QString(const TempFolder&)> make;
+        int number;
+        const char* inDescription;
+    };
+    const Case cases[] = {
+        {"text file renamed .mdb",
+         [](const TempFolder& d) { return d.write(QStringLiteral("Videos.mdb"), "My videos\r\nAlien\r\nVertigo\r\n"); },
+         3343, "Unrecognized database format '"},
+        {"empty file", [](const TempFolder& d) { return d.write(QStringLiteral("Empty.mdb"), QByteArray()); }, 3343,
+         "Unrecognized database format '"},
+        {"truncated header",
+         [](const TempFolder& d) {
+             return d.write(QStringLiteral("Short.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(20, 'x'));
+         },
+         3343, "Unrecognized database format '"},
+        {"database of another program",
+         [](const TempFolder& d) {
+             const QString p = d.file(QStringLiteral("Contacts.mdb"));
+             runSql(p, "CREATE TABLE Contacts (name TEXT); INSERT INTO Contacts VALUES ('Ann');");
+             return p;
+         },
+         3343, "another program"},
+        {"stamped file without the catalogue tables",
+         [](const TempFolder& d) {
+             const QString p = d.file(QStringLiteral("Half.mdb"));
+             runSql(p, "PRAGMA application_id = 1381188422; CREATE TABLE Recordings (x);");
+             return p;
+         },
+         3343, "missing"},
+        {"damaged schema page",
+         [](const TempFolder& d) {
+             const QString p = makeCatalogue(d, QStringLiteral("Damaged.mdb"), sampleRows());
+             QFile f(p);
+             f.open(QIODevice::ReadWrite);
+             f.seek(100);
+             f.write(QByteArray(3996, char(0xAB)));
+             return p;
+         },
+         3343, "Unrecognized database format '"},
+        {"folder named like a data file",
+         [](const TempFolder& d) {
+             QDir(d.path()).mkdir(QStringLiteral("Folder.mdb"));
+             return d.file(QStringLiteral("Folder.mdb"));
+         },
+         3024, "folder"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const QString path = c.make(dir);
+        const QByteArray before = bytesOf(path);
+        Engine engine;
+        const auto e = engineErrorOf([&] { engine.open(path); });
+        EXPECT_EQ(e.number, c.number) << c.what << ": " << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.inDescription))) << c.what << ": " << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(path)) << c.what;
+        ASSERT_EQ(engine.errors().size(), 1);
+        EXPECT_EQ(engine.errors().at(0).number, c.number);
+        EXPECT_TRUE(bytesOf(path) == before) << c.what << ": the file was changed";
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal"))) << c.what;
+    }
+}
+
+TEST(BadDataFiles, MissingFileIsError3024AndNothingIsCreated)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Gone.mdb"));
+    Engine engine;
+    const auto e = engineErrorOf([&] { engine.open(path); });
+    EXPECT_EQ(e.number, 3024);
+    EXPECT_EQ(e.description, QStringLiteral("Could not find file '%1'.").arg(path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(BadDataFiles, FilesWithoutReadOrWritePermissionAreRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: permission bits do not stop root, so a refused read or write "
+                        "cannot be produced here";
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Locked.mdb"), sampleRows());
+    const QByteArray before = bytesOf(path);
+    const struct {
+        QFile::Permissions permissions;
+        const char* inDescription;
+    } cases[] = {
+        {QFile::WriteOwner, "permission to read"},
+        {QFile::ReadOwner, "read-only"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        Engine engine;
+        const auto e = engineErrorOf([&] { engine.open(path); });
+        EXPECT_EQ(e.number, 3051);
+        EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.inDescription))) << e.description.toStdString();
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(bytesOf(path) == before);
+}
+
+TEST(BadDataFiles, FileLockedByAnotherConnectionIsError3045)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Busy.mdb"), sampleRows());
+    const QByteArray before = bytesOf(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Engine engine;
+    const auto e = engineErrorOf([&] { engine.open(path); });
+    EXPECT_EQ(e.number, 3045);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("in use"))) << e.description.toStdString();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(bytesOf(path) == before);
+    auto ds = openSource(engine, path, QStringLiteral("TitleSort")); // free again
+    EXPECT_EQ(ds->recordset()->recordCount(), 5);
+}
+
+TEST(BadDataFiles, FileLockedByAnotherProcessIsError3045)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Shared.mdb"), sampleRows());
+    const QByteArray before = bytesOf(path);
+    QProcess cli;
+    cli.start(QStringLiteral("sqlite3"), {path});
+    ASSERT_TRUE(cli.waitForStarted(10000));
+    cli.write("BEGIN EXCLUSIVE;\n");
+    ASSERT_TRUE(cli.waitForBytesWritten(10000));
+    // Wait until the other process really holds the lock.
+    bool held = false;
+    for (int i = 0; i < 200 && !held; ++i) {
+        sqlite3* probe = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &probe, SQLITE_OPEN_READONLY, nullptr);
+        held = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+        sqlite3_close(probe);
+        if (!held)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(held) << "the sqlite3 process did not take its lock";
+    Engine engine;
+    EXPECT_EQ(engineErrorOf([&] { engine.open(path); }).number, 3045);
+    cli.write("ROLLBACK;\n.quit\n");
+    cli.waitForBytesWritten(10000);
+    cli.closeWriteChannel();
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_TRUE(bytesOf(path) == before);
+}
+
+TEST(BadDataFiles, ChangeBlockedByAnotherWriterIsReportedAndNotWritten)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Writer.mdb"), sampleRows());
+    Engine engine;
+    auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Recordset& rs = *ds->recordset();
+    rs.edit();
+    rs.setField(0, QStringLiteral("Blocked"));
+    EXPECT_EQ(engineErrorOf([&] { rs.update(); }).number, 3260);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    rs.update(); // the edit is still pending and now goes through
+    EXPECT_EQ(plainQuery(path, QStringLiteral("SELECT count(*) FROM Recordings WHERE [Video Title] = 'Blocked'")),
+              QStringList{QStringLiteral("1")});
+}
+
+} // namespace

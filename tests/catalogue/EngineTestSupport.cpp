@@ -33,6 +33,30 @@ QStringList plainQuery(const QString& path, const QString& sql)
     return out;
 }
 
+QStringList plainRows(const QString& path, const QString& sql)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("<cannot open>")};
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cols;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            out << cols.join(QLatin1Char('|'));
+        }
+    } else {
+        out << QStringLiteral("<error> ") + QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
 std::unique_ptr<DataSource> openSource(Engine& engine, const QString& path, const QString& source)
 {
     auto ds = std::make_unique<DataSource>(engine);

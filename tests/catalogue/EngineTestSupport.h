@@ -26,6 +26,9 @@ QStringList walkField(Recordset& rs, int field);
 // Runs one statement on a plain SQLite connection (no dialect) and returns the first column of each row.
 QStringList plainQuery(const QString& path, const QString& sql);
 
+// Each row of a statement on a plain connection, its columns joined by "|".
+QStringList plainRows(const QString& path, const QString& sql);
+
 // Opens a data source on path with source and refreshes it.
 std::unique_ptr<DataSource> openSource(Engine& engine, const QString& path, const QString& source);
 

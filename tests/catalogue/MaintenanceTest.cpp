@@ -1,1 +1,233 @@
+#include "EngineTestSupport.h"
+#include "TempFolder.h"
+#include "catalogue/JetDialect.h"
+#include "catalogue/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace rs;
+using namespace rs::test;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs statements with the catalogue's dialect, as the program itself would.
+void runWithDialect(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    jet::registerDialect(db);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+QList<TitleRow> manyRows(int n)
+{
+    QList<TitleRow> rows;
+    const QStringList initials = {QStringLiteral("A"), QStringLiteral("É"), QStringLiteral("z"),
+                                  QStringLiteral("Ö"), QStringLiteral("7"), QStringLiteral("b")};
+    for (int i = 0; i < n; ++i)
+        rows.append({initials.at(i % initials.size()) + QStringLiteral("title %1").arg(i, 5, 10, QLatin1Char('0')),
+                     QStringLiteral("Star %1").arg(i % 97), QStringLiteral("Drama"), QStringLiteral("DVD"),
+                     QString::number(i / 4), QStringLiteral("Shelf %1").arg(i % 13),
+                     QString(150 + i % 50, QLatin1Char('n'))});
+    return rows;
+}
+
+const QString AllRows = QStringLiteral("SELECT * FROM Recordings NOT INDEXED ORDER BY RecID");
+
+void damagePage(const QString& path, int page)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * 4096));
+    f.write(QByteArray(4096, char(0x5A)));
+}
+
+QStringList leftovers(const TempFolder& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST(Compact, WritesASmallerCopyWithTheSameRecordsAndLeavesTheSourceAlone)
+{
+    TempFolder dir;
+    const QString source = makeCatalogue(dir, QStringLiteral("Big.mdb"), manyRows(600));
+    runWithDialect(source, "DELETE FROM Recordings WHERE RecID > 100");
+    const QByteArray before = bytesOf(source);
+    const QString target = dir.file(QStringLiteral("Small.mdb"));
+    Engine engine;
+    engine.compactDatabase(source, target);
+    EXPECT_TRUE(bytesOf(source) == before);
+    EXPECT_LT(QFileInfo(target).size(), QFileInfo(source).size());
+    EXPECT_EQ(plainRows(target, AllRows), plainRows(source, AllRows));
+    EXPECT_EQ(plainRows(target, QStringLiteral("PRAGMA application_id")),
+              QStringList{QString::number(CatalogueApplicationId)});
+    // The counter goes on from where the original stood, not from the highest record left.
+    auto ds = openSource(engine, target, QStringLiteral("TitleSort"));
+    EXPECT_EQ(ds->recordset()->recordCount(), 100);
+    ds->recordset()->addNew();
+    EXPECT_EQ(ds->recordset()->field(7).toLongLong(), 601);
+}
+
+TEST(Compact, RefusesAnExistingTargetOrASourceThatIsNoCatalogue)
+{
+    TempFolder dir;
+    const QString source = makeCatalogue(dir, QStringLiteral("Movies.mdb"), sampleRows());
+    const QString existing = dir.write(QStringLiteral("Existing.mdb"), "keep me");
+    Engine engine;
+    EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(source, existing); }).number, 3204);
+    EXPECT_EQ(bytesOf(existing), QByteArray("keep me"));
+    EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(source, source); }).number, 3204);
+
+    const QString text = dir.write(QStringLiteral("Notes.mdb"), "just some notes");
+    const QString target = dir.file(QStringLiteral("Out.mdb"));
+    EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(text, target); }).number, 3343);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(dir.file(QStringLiteral("None.mdb")), target); }).number, 3024);
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(Repair, RebuildsAHealthyFileWithEveryRecordAndTheCounter)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Fine.mdb"), manyRows(50));
+    runWithDialect(path, "DELETE FROM Recordings WHERE RecID = 50; DELETE FROM Media WHERE Item = 'VHS';");
+    const QStringList rows = plainRows(path, AllRows);
+    const QStringList media = plainRows(path, QStringLiteral("SELECT Item FROM Media ORDER BY rowid"));
+    Engine engine;
+    engine.repairDatabase(path);
+    EXPECT_EQ(plainRows(path, AllRows), rows);
+    EXPECT_EQ(plainRows(path, QStringLiteral("SELECT Item FROM Media ORDER BY rowid")), media);
+    auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
+    ds->recordset()->addNew();
+    EXPECT_EQ(ds->recordset()->field(7).toLongLong(), 51);
+    EXPECT_EQ(leftovers(dir), QStringList{QStringLiteral("Fine.mdb")});
+}
+
+TEST(Repair, RestoresAFileWithADamagedIndex)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Index.mdb"), manyRows(400));
+    const QStringList rows = plainRows(path, AllRows);
+    const int root = plainRows(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'RecordingsTitle'"))
+                         .value(0)
+                         .toInt();
+    ASSERT_GT(root, 1);
+    damagePage(path, root);
+    Engine engine;
+    EXPECT_EQ(engineErrorOf([&] { openSource(engine, path, QStringLiteral("TitleSort")); }).number, 3343)
+        << "the damage shows before the repair";
+    engine.repairDatabase(path);
+    EXPECT_EQ(plainRows(path, AllRows), rows);
+    auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
+    EXPECT_EQ(ds->recordset()->recordCount(), 400);
+}
+
+TEST(Repair, KeepsEveryReadableRecordOfATruncatedFile)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Cut.mdb"), manyRows(1500));
+    const QStringList original = plainRows(path, AllRows);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(f.size() * 6 / 10));
+    }
+    // What a plain scan can still read before it meets the missing pages.
+    QStringList readable;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr); // read past the short size
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, AllRows.toUtf8().constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cols;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            readable << cols.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    ASSERT_LT(readable.size(), original.size()) << "the cut must reach the records";
+    ASSERT_GT(readable.size(), 0) << "the records before the cut must still be readable";
+    Engine engine;
+    engine.repairDatabase(path);
+    const QStringList repaired = plainRows(path, AllRows);
+    EXPECT_GE(repaired.size(), readable.size());
+    for (const QString& row : repaired)
+        EXPECT_TRUE(original.contains(row)) << "a repaired record differs: " << row.toStdString();
+    for (const QString& row : readable)
+        EXPECT_TRUE(repaired.contains(row)) << "a readable record was lost: " << row.toStdString();
+    auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
+    EXPECT_EQ(ds->recordset()->recordCount(), repaired.size());
+}
+
+TEST(Repair, FailsWithoutTouchingFilesItCannotRebuild)
+{
+    struct Case {
+        const char* what;
+        std::function<QString(const TempFolder&)> make;
+        int number;
+    };
+    const Case cases[] = {
+        {"text file", [](const TempFolder& d) { return d.write(QStringLiteral("Text.mdb"), "not a database at all"); },
+         3343},
+        {"database of another program",
+         [](const TempFolder& d) {
+             const QString p = d.file(QStringLiteral("Other.mdb"));
+             sqlite3* db = nullptr;
+             sqlite3_open(QFile::encodeName(p).constData(), &db);
+             sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             return p;
+         },
+         3343},
+        {"unreadable schema",
+         [](const TempFolder& d) {
+             const QString p = makeCatalogue(d, QStringLiteral("Schema.mdb"), sampleRows());
+             QFile f(p);
+             f.open(QIODevice::ReadWrite);
+             f.seek(100);
+             f.write(QByteArray(3996, char(0x5A)));
+             return p;
+         },
+         3343},
+        {"missing file", [](const TempFolder& d) { return d.file(QStringLiteral("Missing.mdb")); }, 3024},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const QString path = c.make(dir);
+        const QByteArray before = bytesOf(path);
+        const QStringList filesBefore = leftovers(dir);
+        Engine engine;
+        EXPECT_EQ(engineErrorOf([&] { engine.repairDatabase(path); }).number, c.number) << c.what;
+        EXPECT_TRUE(bytesOf(path) == before) << c.what;
+        EXPECT_EQ(leftovers(dir), filesBefore) << c.what << ": no temporary file is left behind";
+    }
+}
+
+TEST(Repair, RefusesAFileThatIsOpen)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Open.mdb"), sampleRows());
+    Engine engine;
+    auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
+    EXPECT_EQ(engineErrorOf([&] { engine.repairDatabase(path); }).number, 3045);
+    engine.closeDefaultWorkspace();
+    engine.repairDatabase(path);
+    ds->refresh();
+    EXPECT_EQ(ds->recordset()->recordCount(), 5);
+}
+
+} // namespace

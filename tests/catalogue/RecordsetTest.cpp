@@ -195,8 +195,9 @@ TEST_F(RecordsetTest, FindMatchesValuesWithQuotesBracketsStarsAndPercentExactly)
     for (const auto& c : cases) {
         rs.findFirst(c.criteria);
         EXPECT_EQ(rs.noMatch(), c.expected.isEmpty()) << c.criteria.toStdString();
-        if (!c.expected.isEmpty() && !rs.noMatch())
+        if (!c.expected.isEmpty() && !rs.noMatch()) {
             EXPECT_EQ(rs.field(0).toString(), c.expected) << c.criteria.toStdString();
+        }
     }
     auto cats = source(QStringLiteral("Categories"));
     cats->recordset()->findFirst(QStringLiteral("Item = 'Children''s'"));
