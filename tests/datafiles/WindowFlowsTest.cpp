@@ -1,5 +1,6 @@
 // The data file commands driven through the real main window's menus, offscreen.
 #include "AppFixture.h"
+#include "PrintQt.h"
 #include "CatalogueFixture.h"
 #include "browse/BrowseGridModel.h"
 #include "browse/ui/BrowsePanel.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,8 +17,6 @@
 #include <QTest>
 
 using namespace rs;
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -32,12 +32,15 @@ class WindowFlows : public test::AppTest {
 protected:
     void SetUp() override
     {
+        m_savedCwd = QDir::currentPath();
         createCatalogueFile(program.file(QStringLiteral("RSstruc.rsd")));
         ASSERT_TRUE(start());
         win().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&win()));
         fakes.prompt.messages.clear();
     }
+    // The commands leave the program folder current; it goes with the test.
+    void TearDown() override { QDir::setCurrent(m_savedCwd); }
     MainMenus& menus() { return win().menus(); }
     BrowsePanel& panel() { return *win().browse(); }
     QString detail(int i) { return panel().detailText(i); }
@@ -46,6 +49,9 @@ protected:
         fakes.files.answer(path);
         menus().mnuFileOpen->trigger();
     }
+
+private:
+    QString m_savedCwd;
 };
 
 } // namespace

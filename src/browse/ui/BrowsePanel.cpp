@@ -104,6 +104,7 @@ BrowsePanel::BrowsePanel(ProcessState& state, DataSource& data1, QWidget* parent
                                           QStringLiteral("Category:"),   QStringLiteral("Media Type:"),
                                           QStringLiteral("Volume #:"),   QStringLiteral("Location:"),
                                           QStringLiteral("Notes:"),      QStringLiteral("RecID:")};
+    std::array<QLabel*, 8> labels{};
     for (int i = 0; i < 8; ++i) {
         QWidget* box = nullptr;
         if (i == 1 || i == 6) {
@@ -124,7 +125,7 @@ BrowsePanel::BrowsePanel(ProcessState& state, DataSource& data1, QWidget* parent
         box->installEventFilter(this);
         m_details[static_cast<std::size_t>(i)] = box;
         auto* label = new QLabel(captions[static_cast<std::size_t>(i)], detail);
-        label->setObjectName(QStringLiteral("lblDetail_%1").arg(i));
+        labels[static_cast<std::size_t>(i)] = label;
         label->setBuddy(box);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         if (i == 7) {
@@ -132,10 +133,10 @@ BrowsePanel::BrowsePanel(ProcessState& state, DataSource& data1, QWidget* parent
             label->hide();
         }
     }
+    // Title, stars and notes on the left; volume, category, media and location on the right.
     auto place = [&](int i, int row, int col, int rowSpan) {
-        QWidget* box = m_details[static_cast<std::size_t>(i)];
-        fields->addWidget(detail->findChild<QLabel*>(QStringLiteral("lblDetail_%1").arg(i)), row, col);
-        fields->addWidget(box, row, col + 1, rowSpan, 1);
+        fields->addWidget(labels[static_cast<std::size_t>(i)], row, col);
+        fields->addWidget(m_details[static_cast<std::size_t>(i)], row, col + 1, rowSpan, 1);
     };
     place(0, 0, 0, 1);
     place(4, 0, 2, 1);
