@@ -62,7 +62,12 @@ void ListBar::addItem(const QString& folderKey, const QString& key, const QStrin
     button->setToolTip(toolTip);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The bar is narrow: a compact face, and buttons that take the folder's width, never more.
+    QFont compact = button->font();
+    compact.setPointSizeF(8.25);
+    button->setFont(compact);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    button->setMinimumHeight(button->sizeHint().height());
     button->setForegroundRole(QPalette::BrightText);
     const int index = static_cast<int>(folder.items.size()) + 1;
     connect(button, &QToolButton::clicked, this, [this, folderKey, index] { emit itemClick(folderKey, index); });

@@ -40,7 +40,7 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlSortSrch"));
     // A compact face, so the whole bar fits the standard 12000-twip window in one row.
-    QFont compact = font();
+    QFont compact(QStringLiteral("Arial"));
     compact.setPointSizeF(8.25);
     setFont(compact);
 
@@ -49,7 +49,7 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
     for (const char* name : {"Category Type", "Location", "Media Type", "Star(s)", "Video Title", "Volume #"})
         addSorted(m_sort, QString::fromLatin1(name));
     m_sort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_sort->setMinimumContentsLength(10);
+    m_sort->setMinimumContentsLength(7);
     setTag(m_sort, QStringLiteral("Select the 'Browse Reords' sort field from the drop-down list"));
 
     m_view = new QComboBox(this);
@@ -57,14 +57,14 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
     m_view->addItems(titleLetterEntries());
     m_view->setMaxVisibleItems(28);
     m_view->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_view->setMinimumContentsLength(6);
+    m_view->setMinimumContentsLength(5);
     setTag(m_view, QStringLiteral("Select the 'Browse Records' filter from the drop-down list"));
 
     for (int i = 0; i < 3; ++i) {
         auto* box = new QComboBox(this);
         box->setObjectName(QStringLiteral("cboSrch_%1").arg(i));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(9);
+        box->setMinimumContentsLength(7);
         m_srch[static_cast<size_t>(i)] = box;
     }
     for (const char* name :
@@ -80,7 +80,7 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
 
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("txtSrch"));
-    m_text->setMinimumWidth(60);
+    m_text->setMinimumWidth(40);
     setTag(m_text, QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
 
     const char* captions[3] = {"Find First", "Find Next", "Reset"};
@@ -89,8 +89,8 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
         b->setObjectName(QStringLiteral("cmdSrch_%1").arg(i));
         b->setEnabled(false);
         b->setAutoDefault(false);
-        b->setMinimumWidth(10);
-        b->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 6px; }"));
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 4px; }"));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setTag(b, searchButtonHelp(i));
         m_buttons[static_cast<size_t>(i)] = b;
     }
@@ -100,10 +100,10 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
     layout->setSpacing(3);
     layout->addWidget(buddyLabel(this, QStringLiteral("lblSortBy"), QStringLiteral("Sort by:"), m_sort));
     layout->addWidget(m_sort);
-    layout->addSpacing(6);
+    layout->addSpacing(4);
     layout->addWidget(buddyLabel(this, QStringLiteral("lblViewTitles"), QStringLiteral("View Titles:"), m_view));
     layout->addWidget(m_view);
-    layout->addSpacing(6);
+    layout->addSpacing(4);
     layout->addWidget(buddyLabel(this, QStringLiteral("lblSearch"), QStringLiteral("Search:"), m_srch[0]));
     layout->addWidget(m_srch[0]);
     layout->addWidget(m_srch[1]);

@@ -2,10 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace rs {
 
-TipList::TipList(std::function<double()> random) : m_random(std::move(random)) {}
+TipList::TipList(std::function<double()> random) : m_random(std::move(random))
+{
+    if (!m_random)
+        m_random = [] { return QRandomGenerator::global()->generateDouble(); };
+}
 
 QStringList splitTipLines(const QByteArray& bytes)
 {

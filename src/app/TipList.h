@@ -10,7 +10,7 @@ namespace rs {
 // shown. The first tip shown is a random one; "Next Tip" walks on and wraps after the last.
 class TipList {
 public:
-    // random: a number from 0 up to (not including) 1.
+    // random: a number from 0 up to (not including) 1; empty: the system's generator.
     explicit TipList(std::function<double()> random);
 
     // False when the name is empty or no such file exists; otherwise reads every line and shows

@@ -374,3 +374,13 @@ TEST_F(AppTest, UtilitiesTagHoldsTheCloseError)
     EXPECT_EQ(win().menus().mnuToolsUtil->property("tag").toString(), "3021");
 }
 
+
+TEST_F(AppTest, StandardWindowSizeHoldsEveryControl)
+{
+    ASSERT_TRUE(start());
+    // 12000 x 7425 twips must not be overridden by the layout's minimum.
+    EXPECT_LE(win().minimumSizeHint().width(), win().width());
+    EXPECT_LE(win().minimumSizeHint().height(), win().height());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(win().sortSearch()->cmdSrch(i)->width(), win().sortSearch()->cmdSrch(i)->minimumSizeHint().width());
+}
