@@ -343,11 +343,13 @@ void PageEngine::drawBands(Page& page, const QString& header, const QString& foo
         place(footer, bottomRule + RuleGap + fm.ascent());
 }
 
+bool PageEngine::canDraw() const { return m_inDoc || m_overlayPage > 0; }
+
 void PageEngine::drawLine(double x1, double y1, double x2, double y2)
 {
-    Page& page = target();
-    if (!m_inDoc && m_overlayPage == 0)
+    if (!canDraw())
         return;
+    Page& page = target();
     page.lines.push_back(PageLine{float(x1), float(y1), float(x2), float(y2), float(qMax(1.0, m_penWidth))});
     if (m_overlayPage == 0)
         m_doc.blocks.push_back(DocRule{x1, y1, x2, y2, m_penWidth});
@@ -355,6 +357,8 @@ void PageEngine::drawLine(double x1, double y1, double x2, double y2)
 
 void PageEngine::printText(const QString& text)
 {
+    if (!canDraw())
+        return;
     const bool overlay = m_overlayPage > 0;
     Page& page = target();
     const quint16 fi = currentFontIndex();
@@ -377,6 +381,8 @@ void PageEngine::printText(const QString& text)
 
 void PageEngine::paragraph(const QString& text)
 {
+    if (!canDraw())
+        return;
     ensurePage();
     const quint16 fi = currentFontIndex();
     const QFontMetricsF& fm = m_fonts.metrics(fi);
@@ -524,7 +530,7 @@ void PageEngine::endTable()
         return;
     std::shared_ptr<ReportTable> table = std::move(m_table);
     m_table.reset();
-    if (table->columns.isEmpty())
+    if (table->columns.isEmpty() || !m_inDoc)
         return;
     ensurePage();
     TableLayout(*this, *table, m_font).run();

@@ -224,6 +224,8 @@ public:
 private:
     friend class TableLayout;
     QSizeF sheetSize() const;
+    // Drawing needs an open document or a reopened page.
+    bool canDraw() const;
     void ensurePage();
     void newPage();
     void closePage(int number);

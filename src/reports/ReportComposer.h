@@ -50,17 +50,23 @@ public:
     // The step-4 message when the printer refuses the report font.
     static QString fontNotFoundText();
 
-private:
+    // The page frame every report kind shares.
     struct FrameTexts {
-        QString headingTitle;
-        QString secondLine;
+        QString headingTitle;   // heading block, row 1 left
+        QString secondLine;     // heading block, row 2 left
         QString footerLeft;
-        QString headingFormat;
+        QString headingFormat;  // "<_4.5in|>_3in¨" for the full listings
     };
-    // Page frame steps 1-5; false never: the report goes on in the fallback font.
+    // Margins, font repairs, engine set-up, printer check and heading block; the body table
+    // starts at the current y afterwards. A refused font falls back to Arial 8 points.
     void pageFrame(const FrameTexts& texts);
+    // The closing line with the record counter, then the page-range boxes.
     void closingLine();
+    void setRecordCounter(int records) { m_records = records; }
+    // Advances the meter; only whole-percent changes reach the sink.
     void meter(double value);
+
+private:
     void applyReportFont();
 
     PageEngine& m_engine;

@@ -350,6 +350,42 @@ TEST_F(Listing, NoPrinterComposesForDisplay)
     EXPECT_EQ(engine.pageCount(), 1);
 }
 
+TEST_F(Listing, EmptyRecordSourceGivesHeadingAndClosingLineOnly)
+{
+    compose({}, 0, QStringLiteral("TitleSort"));
+    const auto pages = pdfPages();
+    ASSERT_EQ(pages.size(), 1);
+    const QString text = pages[0].join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Reelshelf - Full Listing")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Video Title / Category")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Number of records included in this report: 0")));
+    EXPECT_EQ(window.to, QStringLiteral("1"));
+}
+
+TEST_F(Listing, IndividualStarListingTexts)
+{
+    settings.request.starName = QStringLiteral("SIGOURNEY WEAVER");
+    compose({TitleRow{"Alien", "Sigourney Weaver", "Horror", "DVD", "1", "A", ""}}, 3,
+            QStringLiteral("SELECT * FROM Recordings ORDER BY [Video Title]"));
+    const auto pages = pdfPages();
+    ASSERT_EQ(pages.size(), 1);
+    const QString text = pages[0].join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Reelshelf - Individual Star(s) Listing")));
+    EXPECT_TRUE(text.contains(QStringLiteral("for 'SIGOURNEY WEAVER'")));
+    EXPECT_TRUE(pages[0].last().contains(QStringLiteral("Reelshelf - Individual Star(s) Listing")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Video Title / Category\\s+Vol#\\s+Star\\(s\\)"))));
+}
+
+TEST_F(Listing, SeparatorsInsideFieldsKeepTheColumns)
+{
+    compose({TitleRow{"Left|Right", "Star \u00A8 One", "Drama", "DVD", "1", "A", ""}}, 0, QStringLiteral("TitleSort"));
+    const ReportTable& t = bodyTable();
+    ASSERT_EQ(t.bodyRowCount(), 1);
+    EXPECT_EQ(t.rows[1].cells[0].text, QStringLiteral("Left\u00A6Right (Drama)"));
+    EXPECT_EQ(t.rows[1].cells[1].text, QStringLiteral("1"));
+    EXPECT_EQ(t.rows[1].cells[2].text, QStringLiteral("Star \" One"));
+}
+
 TEST_F(Listing, MeterAndMessages)
 {
     compose(manyTitles(120, false), 0, QStringLiteral("TitleSort"));

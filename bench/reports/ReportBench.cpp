@@ -1,0 +1,121 @@
+// Composes the full listing by titles, notes included, from generated catalogues and writes it
+// as a PDF. Usage: rs_bench_reports [titles...] (default 10000 100000).
+#include "CatalogueGenerator.h"
+#include "catalogue/Engine.h"
+#include "common/Clock.h"
+#include "common/Printers.h"
+#include "common/Prompt.h"
+#include "reports/ReportComposer.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace rs;
+
+namespace {
+
+class OnePrinter final : public Printers {
+public:
+    QStringList devices() const override { return {QStringLiteral("Bench")}; }
+    QString defaultDevice() const override { return QStringLiteral("Bench"); }
+    PrinterId describe(const QString& d) const override { return {d, QStringLiteral("bench"), QStringLiteral("none")}; }
+    bool supportsPaperSize(const QString&, int) const override { return true; }
+};
+
+class SilentPrompt final : public Prompt {
+public:
+    MsgAnswer message(const Message&) override { return MsgAnswer::Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    void beep() override {}
+};
+
+// Notes the moment the first page is finished.
+class TimedComposer final : public ReportComposer {
+public:
+    using ReportComposer::ReportComposer;
+    void pageEnded(int page) override
+    {
+        if (page == 1 && firstPageMs < 0)
+            firstPageMs = timer.elapsed();
+        ReportComposer::pageEnded(page);
+    }
+    QElapsedTimer timer;
+    qint64 firstPageMs = -1;
+};
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {10000, 100000};
+
+    QTemporaryDir dir;
+    std::printf("%-9s %10s %10s %8s %10s %10s %10s %10s\n", "titles", "gen s", "1st page", "pages", "total s",
+                "pages/s", "pdf s", "peak MB");
+    for (int titles : sizes) {
+        const QString path = dir.filePath(QStringLiteral("bench%1.mdb").arg(titles));
+        QElapsedTimer gen;
+        gen.start();
+        bench::generateCatalogue(path, titles, 7);
+        const double genSeconds = gen.elapsed() / 1000.0;
+
+        OnePrinter printers;
+        SilentPrompt prompt;
+        SystemClock clock;
+        NullReportProgress progress;
+        NullReportWindow window;
+        PageEngine engine(&printers);
+        engine.setDevice(QString());
+        ReportSettings settings;
+        settings.request = ReportRequest{0, titles, sortLabelForKind(0), {}, {}, {}};
+        settings.font = ReportFont{QStringLiteral("Arial"), 10, QStringLiteral("Normal")};
+        settings.style = 2;
+        settings.includeNotes = true;
+        settings.printUserName = true;
+        settings.userName = QStringLiteral("Bench");
+        settings.dataFilePath = path;
+        TimedComposer composer(engine, settings, prompt, clock, progress, window);
+
+        Engine db;
+        DataSource Data1(db);
+        Data1.setDatabaseName(path);
+        Data1.setRecordSource(QStringLiteral("TitleSort"));
+        composer.timer.start();
+        Data1.refresh();
+        composer.composeDocument(Data1);
+        const double total = composer.timer.elapsed() / 1000.0;
+
+        QElapsedTimer pdfTimer;
+        pdfTimer.start();
+        const QString pdf = dir.filePath(QStringLiteral("bench%1.pdf").arg(titles));
+        const bool ok = engine.writePdf(pdf);
+        const double pdfSeconds = pdfTimer.elapsed() / 1000.0;
+
+        std::printf("%-9d %10.2f %9.3fs %8d %10.2f %10.0f %10.2f %10ld%s\n", titles, genSeconds,
+                    composer.firstPageMs / 1000.0, engine.pageCount(), total, engine.pageCount() / total, pdfSeconds,
+                    peakMegabytes(), ok ? "" : "  (PDF failed)");
+        std::printf("          records %d, PDF %.1f MB\n", composer.recordCounter(),
+                    QFileInfo(pdf).size() / 1048576.0);
+        std::fflush(stdout);
+        Data1.release();
+    }
+    return 0;
+}
