@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "app/ListBar.h"
 #include "app/MainToolbar.h"
+#include "app/MenuHints.h"
 #include "app/MenuRules.h"
 #include "app/ScreenUnits.h"
 #include "app/SortSearchBar.h"
@@ -158,6 +159,26 @@ void frmVideoDB::connectCommands()
     connect(m_sortSearch, &SortSearchBar::viewPicked, this, &frmVideoDB::cboViewRecs_Click);
     connect(m_browse, &BrowsePanel::statusTextRequested, this, &frmVideoDB::setStatusText);
     connect(qApp, &QApplication::focusChanged, this, &frmVideoDB::onFocusChanged);
+
+    // Menu hints in the status bar while an item is highlighted.
+    connect(menuBar(), &QMenuBar::hovered, this, &frmVideoDB::onMenuHighlighted);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::hovered, this, &frmVideoDB::onMenuHighlighted);
+}
+
+void frmVideoDB::onMenuHighlighted(QAction* item)
+{
+    if (!m_state.startupComplete || !item)
+        return;
+    m_statusLabel->clear();
+    if (item->isSeparator())
+        return;
+    if (item->menu())
+        return; // an item that opens a submenu has no hint
+    QString text = item->text();
+    if (!item->shortcut().isEmpty())
+        text += QLatin1Char('\t') + item->shortcut().toString(QKeySequence::PortableText);
+    m_statusLabel->setText(menuHint(text));
 }
 
 // ---- DataFileHost -------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLockFile;
 
@@ -108,6 +109,7 @@ private:
     void buildWindow();
     void connectCommands();
     void onFocusChanged(QWidget* old, QWidget* now);
+    void onMenuHighlighted(QAction* item);
 
     // Start-up pieces.
     void placeAtStartup();
