@@ -8,6 +8,7 @@
 #include "app/MenuRules.h"
 #include "app/ScreenUnits.h"
 #include "app/SortSearchBar.h"
+#include "app/frmAbout.h"
 #include "app/frmTip.h"
 #include "browse/ui/BrowsePanel.h"
 #include "catalogue/DataFiles.h"
@@ -152,6 +153,10 @@ void frmVideoDB::connectCommands()
     connect(m_menus.mnuHelpOverview, &QAction::triggered, this, [this] { showHelpTopic(10); });
     connect(m_menus.mnuHelpMainMenu, &QAction::triggered, this, [this] { showHelpTopic(15); });
     connect(m_menus.mnuHelpDataForm, &QAction::triggered, this, [this] { showHelpTopic(20); });
+    connect(m_menus.mnuHelpContents, &QAction::triggered, this, [this] { showHelpTopic(0); });
+    connect(m_menus.mnuHelpIndex, &QAction::triggered, this, [this] { showHelpTopic(-1); });
+    connect(m_menus.mnuHelpUpdates, &QAction::triggered, this, &frmVideoDB::mnuHelpUpdates_Click);
+    connect(m_menus.mnuHelpAbout, &QAction::triggered, this, &frmVideoDB::mnuHelpAbout_Click);
 
     connect(m_toolbar, &MainToolbar::buttonClicked, this, &frmVideoDB::btnTBar_Click);
     connect(m_listBar, &ListBar::itemClick, this, &frmVideoDB::ListBar1_ItemClick);
@@ -353,7 +358,11 @@ void frmVideoDB::btnTBar_Click(int index)
     }
     case 3: m_menus.mnuToolsExport->trigger(); break;
     case 4: QWhatsThis::enterWhatsThisMode(); break;
-    case 5: showHelpTopic(20); break;
+    case 5:
+        m_reportHelpErrors = true;
+        showHelpTopic(20);
+        m_reportHelpErrors = false;
+        break;
     case 6: m_menus.mnuRecsFilterSet->trigger(); break;
     case 7: m_menus.mnuRecsFilterErase->trigger(); break;
     default: break;
@@ -363,8 +372,32 @@ void frmVideoDB::btnTBar_Click(int index)
 void frmVideoDB::showHelpTopic(int topic)
 {
     m_lastHelpTopic = topic;
-    if (FileExists(m_state.helpPath) && m_ctx.services.shell)
-        m_ctx.services.shell->openFile(m_state.helpPath);
+    if (FileExists(m_state.helpPath) && m_ctx.services.shell->openFile(m_state.helpPath))
+        return;
+    // Contents, Index and the toolbar's help button report a failure; F1 and the topics do not.
+    if (topic <= 0 || m_reportHelpErrors)
+        m_ctx.services.prompt->show(MsgIcon::None, QString(),
+                                    QStringLiteral("Unable to open the help file '") + m_state.helpPath
+                                        + QStringLiteral("'."));
+}
+
+void frmVideoDB::mnuHelpUpdates_Click()
+{
+    if (!m_ctx.services.shell->openUrl(updatePage()))
+        m_ctx.services.prompt->message(msg::updatePageFailed(updatePage()));
+}
+
+QString frmVideoDB::updatePage() { return QStringLiteral("https://reelshelf.example.org/updates/"); }
+
+void frmVideoDB::mnuHelpAbout_Click()
+{
+    frmAbout about(*m_ctx.services.prompt, this);
+    if (m_ctx.runModal)
+        m_ctx.runModal(about);
+    else
+        about.exec();
+    raise();
+    activateWindow();
 }
 
 bool frmVideoDB::eventFilter(QObject* watched, QEvent* event)

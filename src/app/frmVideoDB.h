@@ -73,8 +73,13 @@ public:
     void mnuFileHiColor_Click();
     void mnuHelpToolTips_Click();
     void mnuHelpTip_Click();
-    // Opens the help file on a topic (10 overview, 15 main menu, 20 main data form).
+    // Opens the help file on a topic (10 overview, 15 main menu, 20 main data form; 0 the
+    // contents, -1 the index).
     void showHelpTopic(int topic);
+    void mnuHelpUpdates_Click();
+    void mnuHelpAbout_Click();
+    // The product's update page.
+    static QString updatePage();
 
     ProcessState& state() { return m_state; }
     AppContext& context() { return m_ctx; }
@@ -155,6 +160,7 @@ private:
     bool m_cursorBusy = false;
     int m_appliedView = 0;
     int m_lastHelpTopic = 0;
+    bool m_reportHelpErrors = false;
 };
 
 } // namespace rs

@@ -6,6 +6,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include "app/MainToolbar.h"
+#include "browse/ui/BrowsePanel.h"
 
 using namespace rs;
 using namespace rs::test;
@@ -50,4 +58,63 @@ TEST_F(AppTest, NoHintsBeforeStartupHasFinished)
     const QString before = win().statusText();
     emit win().menus().mnuFile->hovered(win().menus().mnuFileOpen);
     EXPECT_EQ(win().statusText(), before);
+}
+
+TEST_F(AppTest, UpdatePageOpensInTheBrowserOrSaysWhereToGo)
+{
+    ASSERT_TRUE(start());
+    win().menus().mnuHelpUpdates->trigger();
+    EXPECT_EQ(fakes.shell.urls, QStringList({frmVideoDB::updatePage()}));
+    EXPECT_TRUE(fakes.prompt.messages.isEmpty());
+
+    fakes.shell.result = false;
+    win().menus().mnuHelpUpdates->trigger();
+    ASSERT_EQ(fakes.prompt.messages.size(), 1);
+    EXPECT_EQ(fakes.prompt.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(fakes.prompt.messages[0].title, "Please note...");
+    EXPECT_EQ(fakes.prompt.messages[0].text, "Unable to open browser or find web page...\r\n\r\nPlease point your "
+                                             "browser to: " + frmVideoDB::updatePage());
+}
+
+TEST_F(AppTest, HelpFailuresAreReportedOnlyForContentsIndexAndTheHelpButton)
+{
+    ASSERT_TRUE(start());
+    QTest::keyClick(win().browse()->grid(), Qt::Key_F1);
+    win().menus().mnuHelpOverview->trigger();
+    EXPECT_TRUE(fakes.prompt.messages.isEmpty());
+    win().menus().mnuHelpContents->trigger();
+    win().menus().mnuHelpIndex->trigger();
+    win().toolbar()->button(5)->click();
+    ASSERT_EQ(fakes.prompt.messages.size(), 3);
+    EXPECT_EQ(fakes.prompt.messages[2].icon, MsgIcon::None);
+    EXPECT_EQ(win().lastHelpTopic(), 20);
+}
+
+TEST_F(AppTest, HelpFileOpensWhenPresent)
+{
+    program.write("Reelshlf.chm", "help");
+    ASSERT_TRUE(start());
+    win().menus().mnuHelpContents->trigger();
+    EXPECT_EQ(fakes.shell.files, QStringList({state.helpPath}));
+    EXPECT_TRUE(fakes.prompt.messages.isEmpty());
+}
+
+TEST_F(AppTest, AboutBoxShowsTheVersion)
+{
+    ASSERT_TRUE(start());
+    onModal = [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "About Reelshelf...");
+        EXPECT_EQ(d.findChild<QLabel*>("lblVersion")->text(), "Version 1.4.0");
+        auto* okay = d.findChild<QPushButton*>("cmdOK");
+        auto* info = d.findChild<QPushButton*>("cmdSysInfo");
+        EXPECT_EQ(okay->text(), "&Okay");
+        EXPECT_EQ(okay->toolTip(), "Close this window and return to main data form");
+        EXPECT_EQ(info->text(), "&System Info...");
+        EXPECT_EQ(info->toolTip(), "Display information about your system");
+        info->click();
+    };
+    win().menus().mnuHelpAbout->trigger();
+    EXPECT_EQ(modalRuns, QStringList({"frmAbout"}));
+    ASSERT_EQ(fakes.prompt.messages.size(), 1);
+    EXPECT_EQ(fakes.prompt.messages[0].text, "System Information Is Unavailable At This Time");
 }
