@@ -204,11 +204,11 @@ void Database::exec(const QString& sql)
     char* message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
+    ++m_changes;
     if (rc != SQLITE_OK)
         throwSqlite(m_db, rc, sql);
 }
 
-qint64 Database::changeCount() const { return m_db ? sqlite3_total_changes64(m_db) : 0; }
 
 qint64 Database::reserveKey(const QString& table)
 {

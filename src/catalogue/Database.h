@@ -63,7 +63,9 @@ public:
     // Runs statements without results.
     void exec(const QString& sql);
     // Grows with every change made through this connection; record sets compare it to drop stale rows.
-    qint64 changeCount() const;
+    qint64 changeCount() const { return m_changes; }
+    // Record sets call this after each change they make.
+    void noteChange() { ++m_changes; }
 
     // A counter value for a new row of table that no other pending AddNew holds.
     qint64 reserveKey(const QString& table);
@@ -77,6 +79,7 @@ private:
     ErrorLog m_log;
     std::set<SqlRecordset*> m_recordsets;
     std::map<QString, qint64> m_reserved;
+    qint64 m_changes = 0;
 };
 
 // Opens a connection with the dialect and the engine's settings. readOnly connections never write.

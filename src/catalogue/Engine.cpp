@@ -63,7 +63,9 @@ std::shared_ptr<Database> Engine::open(const QString& path)
         sqlite3* ro = checkCatalogue(absolute, true);
         sqlite3_close_v2(ro);
         sqlite3* rw = openConnection(absolute, false);
-        sqlite3_exec(rw, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+        // Reads come straight from the mapped file instead of being copied page by page; this is what
+        // keeps walking a million records close to the speed of a plain SELECT.
+        sqlite3_exec(rw, "PRAGMA cache_size = -8192; PRAGMA mmap_size = 1073741824;", nullptr, nullptr, nullptr);
         auto db = std::make_shared<Database>(absolute, rw, m_impl->log);
         m_impl->files[absolute] = db;
         return db;

@@ -155,11 +155,19 @@ void SqlRecordset::analyse(const QString& recordSource)
     if (!rowidColumn.isEmpty())
         m_keyField = int(m_columns.indexOf(rowidColumn));
 
+    QStringList cols;
+    for (const QString& c : std::as_const(m_columns))
+        cols << quoteName(c);
     if (isTable) {
         // A table gives its rows in the order they were added.
         m_keysSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteName(table));
+        m_streamSql = QStringLiteral("SELECT %1, rowid FROM %2 ORDER BY rowid")
+                          .arg(cols.join(QStringLiteral(", ")), quoteName(table));
+        m_streamKeyColumn = int(n);
     } else if (m_keyField >= 0) {
         m_keysSql = QStringLiteral("SELECT %1 FROM (%2)").arg(quoteName(m_names.at(m_keyField)), m_selectSql);
+        m_streamSql = m_selectSql;
+        m_streamKeyColumn = m_keyField;
     } else {
         m_materialized = true;
         return;
@@ -210,6 +218,8 @@ void SqlRecordset::invalidate()
 
 void SqlRecordset::releaseStatements()
 {
+    m_stream = Statement();
+    m_streamNext = -1;
     m_fetch = Statement();
     m_window.clear();
     m_winStamp = -1;
@@ -391,13 +401,74 @@ const QVector<QVariant>* SqlRecordset::cachedRow(int pos) const
     if (stamp == m_winStamp && pos >= m_winStart && pos < m_winStart + int(m_window.size()))
         return &m_window[size_t(pos - m_winStart)];
 
-    const int n = int(m_keys.size());
+    const bool sequential = stamp == m_winStamp && pos == m_winStart + int(m_window.size());
+    if (m_streamNext >= 0 && (!sequential || stamp != m_streamStamp || pos != m_streamNext)) {
+        m_stream.reset(); // stop the walk: no read lock is held while the set idles
+        m_streamNext = -1;
+    }
+    // Start a walk on the second window read in a row from the top; the first screen of a grid
+    // alone never starts one.
+    if (m_streamNext < 0 && sequential && pos <= 4 * WindowSize && !m_streamSql.isEmpty()) {
+        if (!m_stream)
+            m_stream = Statement(m_db->handle(), m_streamSql);
+        m_stream.reset();
+        m_streamNext = 0;
+        m_streamStamp = stamp;
+        while (m_streamNext < pos && m_stream.step())
+            ++m_streamNext;
+        if (m_streamNext != pos) {
+            m_stream.reset();
+            m_streamNext = -1;
+        }
+    }
+    if (m_streamNext == pos && streamWindow(pos))
+        return &m_window[0];
+
     int start = pos;
     // Walking backwards: read the window that ends here.
     if (stamp == m_winStamp && pos == m_winStart - 1)
         start = std::max(0, pos - WindowSize + 1);
-    const int end = std::min(n, start + WindowSize);
+    fetchWindow(start);
+    m_winStamp = stamp;
+    return &m_window[size_t(pos - start)];
+}
 
+bool SqlRecordset::streamWindow(int start) const
+{
+    const int n = int(m_keys.size());
+    const int end = std::min(n, start + WindowSize);
+    const int fields = int(m_names.size());
+    m_winStamp = -1; // no half-filled window is ever taken for a whole one
+    m_window.clear();
+    m_window.reserve(size_t(end - start));
+    for (int i = start; i < end; ++i) {
+        if (!m_stream.step() || m_stream.int64(m_streamKeyColumn) != m_keys[size_t(i)]) {
+            // The source no longer gives the rows of the keys: read by key from here on.
+            m_stream.reset();
+            m_streamNext = -1;
+            m_window.clear();
+            return false;
+        }
+        QVector<QVariant> r(fields);
+        for (int f = 0; f < fields; ++f)
+            r[f] = m_stream.value(f);
+        m_window.push_back(std::move(r));
+    }
+    m_streamNext = end;
+    if (end == n) {
+        m_stream.reset();
+        m_streamNext = -1;
+    }
+    m_winStart = start;
+    m_winStamp = m_db->changeCount();
+    return true;
+}
+
+void SqlRecordset::fetchWindow(int start) const
+{
+    const int n = int(m_keys.size());
+    const int end = std::min(n, start + WindowSize);
+    m_winStamp = -1;
     if (!m_fetch) {
         QStringList cols;
         for (const QString& c : m_columns)
@@ -433,8 +504,6 @@ const QVector<QVariant>* SqlRecordset::cachedRow(int pos) const
             m_window[size_t(i - start)] = std::move(it->second);
     }
     m_winStart = start;
-    m_winStamp = stamp;
-    return &m_window[size_t(pos - start)];
 }
 
 QVector<QVariant> SqlRecordset::fetchRow(int pos) const
@@ -573,6 +642,7 @@ void SqlRecordset::update()
             if (m_mode == Mode::Edit)
                 sqlite3_bind_int64(st.get(), int(values.size()) + 1, oldKey);
             st.step();
+            m_db->noteChange();
             if (m_mode == Mode::Edit && sqlite3_changes(h) == 0)
                 fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
             if (m_mode == Mode::Add)
@@ -621,6 +691,7 @@ void SqlRecordset::deleteRecord()
             Statement st(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(m_baseTable)));
             sqlite3_bind_int64(st.get(), 1, m_keys[size_t(m_pos)]);
             st.step();
+            m_db->noteChange();
             m_db->exec(QStringLiteral("RELEASE rs_delete"));
         } catch (...) {
             sqlite3_exec(h, "ROLLBACK TO rs_delete; RELEASE rs_delete;", nullptr, nullptr, nullptr);
@@ -645,6 +716,8 @@ void SqlRecordset::requery()
         m_keyField = -1;
         m_materialized = false;
         m_baseTable.clear();
+        m_streamSql.clear();
+        m_streamKeyColumn = -1;
         analyse(m_source);
         loadKeys();
         m_pos = 0;

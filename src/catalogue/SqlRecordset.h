@@ -66,6 +66,8 @@ private:
     void find(const QString& criteria, int from);
     const std::vector<qint64>& matchingKeys(const QString& criteria);
     const QVector<QVariant>* cachedRow(int pos) const;
+    bool streamWindow(int start) const;
+    void fetchWindow(int start) const;
     QVector<QVariant> fetchRow(int pos) const;
     void notifyCurrent();
     void releaseStatements();
@@ -99,6 +101,14 @@ private:
     mutable int m_winStart = 0;
     mutable std::vector<QVector<QVariant>> m_window;
     mutable qint64 m_winStamp = -1;
+
+    // A walk from the start runs the record source itself, as a plain SELECT would; rows are
+    // matched against the keys as they come. Any other access reads by key.
+    QString m_streamSql;
+    int m_streamKeyColumn = -1;
+    mutable Statement m_stream;
+    mutable int m_streamNext = -1; // position of the stream's next row; -1 when not running
+    mutable qint64 m_streamStamp = -1;
 
     QString m_findCriteria;
     qint64 m_findStamp = -1;
