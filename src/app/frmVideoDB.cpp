@@ -124,8 +124,13 @@ void frmVideoDB::buildWindow()
     bar->addPermanentWidget(picture);
     setStatusBar(bar);
 
-    // Controls that show help text in the status bar carry it in their tag.
+    // Controls that show help text in the status bar carry it in their tag; What's This shows it too.
     m_browse->grid()->setProperty("tag", msg::gridHelp);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString tag = w->property("tag").toString();
+        if (!tag.isEmpty() && w->whatsThis().isEmpty())
+            w->setWhatsThis(tag);
+    }
 }
 
 void frmVideoDB::connectCommands()
@@ -164,6 +169,11 @@ void frmVideoDB::connectCommands()
     connect(m_sortSearch, &SortSearchBar::viewPicked, this, &frmVideoDB::cboViewRecs_Click);
     connect(m_browse, &BrowsePanel::statusTextRequested, this, &frmVideoDB::setStatusText);
     connect(qApp, &QApplication::focusChanged, this, &frmVideoDB::onFocusChanged);
+
+    connect(m_menus.mnuRecsFilter, &QMenu::aboutToShow, this, [this] {
+        m_menus.mnuRecsFilterSet->setEnabled(!m_state.filterInEffect);
+        m_menus.mnuRecsFilterErase->setEnabled(m_state.filterInEffect);
+    });
 
     // Menu hints in the status bar while an item is highlighted.
     connect(menuBar(), &QMenuBar::hovered, this, &frmVideoDB::onMenuHighlighted);

@@ -384,3 +384,16 @@ TEST_F(AppTest, StandardWindowSizeHoldsEveryControl)
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(win().sortSearch()->cmdSrch(i)->width(), win().sortSearch()->cmdSrch(i)->minimumSizeHint().width());
 }
+
+TEST_F(AppTest, FilterSubmenuEnablesByFilterState)
+{
+    ASSERT_TRUE(start());
+    MainMenus& m = win().menus();
+    emit m.mnuRecsFilter->aboutToShow();
+    EXPECT_TRUE(m.mnuRecsFilterSet->isEnabled());
+    EXPECT_FALSE(m.mnuRecsFilterErase->isEnabled());
+    state.filterInEffect = true;
+    emit m.mnuRecsFilter->aboutToShow();
+    EXPECT_FALSE(m.mnuRecsFilterSet->isEnabled());
+    EXPECT_TRUE(m.mnuRecsFilterErase->isEnabled());
+}
