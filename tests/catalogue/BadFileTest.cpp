@@ -158,7 +158,8 @@ TEST(BadDataFiles, FileLockedByAnotherProcessIsError3045)
     const QString path = makeCatalogue(dir, QStringLiteral("Shared.mdb"), sampleRows());
     const QByteArray before = bytesOf(path);
     QProcess cli;
-    cli.start(QStringLiteral("sqlite3"), {path});
+    // The tool waits for our probes below instead of failing when it meets one of their read locks.
+    cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), path});
     ASSERT_TRUE(cli.waitForStarted(10000));
     cli.write("BEGIN EXCLUSIVE;\n");
     ASSERT_TRUE(cli.waitForBytesWritten(10000));
