@@ -6,6 +6,8 @@
 #include "reports/TableSpans.h"
 
 #include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -384,6 +386,51 @@ TEST_F(Listing, SeparatorsInsideFieldsKeepTheColumns)
     EXPECT_EQ(t.rows[1].cells[0].text, QStringLiteral("Left\u00A6Right (Drama)"));
     EXPECT_EQ(t.rows[1].cells[1].text, QStringLiteral("1"));
     EXPECT_EQ(t.rows[1].cells[2].text, QStringLiteral("Star \" One"));
+}
+
+TEST_F(Listing, ComposingAgainGivesTheSamePages)
+{
+    settings.style = 2;
+    settings.includeNotes = true;
+    settings.firstPageTopMargin = 1.5;
+    compose(manyTitles(90, true), 2, QStringLiteral("VolumeSort"));
+    std::vector<Page> first;
+    for (int p = 1; p <= engine.pageCount(); ++p)
+        first.push_back(engine.page(p));
+    DataSource Data1(db);
+    Data1.setDatabaseName(path);
+    Data1.setRecordSource(QStringLiteral("VolumeSort"));
+    Data1.refresh();
+    composer.composeDocument(Data1);
+    ASSERT_EQ(size_t(engine.pageCount()), first.size());
+    for (int p = 1; p <= engine.pageCount(); ++p) {
+        const Page& again = engine.page(p);
+        ASSERT_EQ(again.texts.size(), first[size_t(p - 1)].texts.size()) << "page " << p;
+        for (size_t i = 0; i < again.texts.size(); ++i) {
+            EXPECT_EQ(again.texts[i].text, first[size_t(p - 1)].texts[i].text);
+            EXPECT_FLOAT_EQ(again.texts[i].baseline, first[size_t(p - 1)].texts[i].baseline);
+        }
+    }
+}
+
+TEST_F(Listing, VolumeGroupsStayOnOnePage)
+{
+    settings.style = 1;
+    QList<TitleRow> rows;
+    for (int v = 1; v <= 40; ++v)
+        for (int k = 0; k < 1 + v % 4; ++k)
+            rows << TitleRow{QStringLiteral("V%1 T%2").arg(v).arg(k), QStringLiteral("S"), QStringLiteral("Drama"),
+                             QStringLiteral("DVD"), QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')), QString(), QString()};
+    compose(rows, 2, QStringLiteral("VolumeSort"));
+    ASSERT_GE(engine.pageCount(), 2);
+    QMap<QString, QSet<int>> pagesOfVolume;
+    for (int p = 1; p <= engine.pageCount(); ++p)
+        for (const auto& t : engine.page(p).texts)
+            if (QRegularExpression(QStringLiteral("^V\\d+ T")).match(t.text).hasMatch())
+                pagesOfVolume[t.text.section(u' ', 0, 0)].insert(p);
+    ASSERT_EQ(pagesOfVolume.size(), 40);
+    for (auto it = pagesOfVolume.begin(); it != pagesOfVolume.end(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
 }
 
 TEST_F(Listing, MeterAndMessages)

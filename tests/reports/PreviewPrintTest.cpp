@@ -231,6 +231,12 @@ TEST(CupsPrinting, RealQueuePrintsTheSamePagesAsThePdf)
         const Difference d = compareImages(ours, theirs);
         EXPECT_LT(d.mean, 6.0) << "page " << page;
     }
+    if (const QString keep = qEnvironmentVariable("RS_KEEP_PDF"); !keep.isEmpty()) {
+        QFile::remove(keep + QStringLiteral("/cups-sample.pdf"));
+        QFile::remove(keep + QStringLiteral("/sample.pdf"));
+        QFile::copy(printed, keep + QStringLiteral("/cups-sample.pdf"));
+        QFile::copy(pdf, keep + QStringLiteral("/sample.pdf"));
+    }
     QFile::remove(printed);
 }
 
