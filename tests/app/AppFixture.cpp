@@ -4,11 +4,12 @@
 #include "settings/IniFile.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QSettings>
 
 namespace rs::test {
 
-AppTest::AppTest() : ctx{state, fakes.services()}
+AppTest::AppTest() : ctx{state, fakes.services()}, m_workingFolder(QDir::currentPath())
 {
     state.setProgramFolder(program.path());
     ctx.userStorePath = home.file("Reelshelf1.ini");
@@ -32,6 +33,8 @@ AppTest::~AppTest()
     if (window && window->isVisible())
         window->close();
     window.reset();
+    // Start-up makes the program folder current; put back the folder the suite runs in.
+    QDir::setCurrent(m_workingFolder);
 }
 
 void AppTest::writeSettings(const QString& extraPrefs, const QString& files)

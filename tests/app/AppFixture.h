@@ -55,6 +55,9 @@ protected:
     QStringList modalRuns;
     std::function<void(QDialog&)> onModal;
     std::unique_ptr<frmVideoDB> window;
+
+private:
+    QString m_workingFolder;
 };
 
 } // namespace rs::test
