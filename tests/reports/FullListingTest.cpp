@@ -433,6 +433,35 @@ TEST_F(Listing, VolumeGroupsStayOnOnePage)
         EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
 }
 
+TEST_F(Listing, NotesLongerThanAPageFlowOntoTheNextPages)
+{
+    settings.includeNotes = true;
+    settings.style = 2;
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("note line %1").arg(i);
+    compose({TitleRow{"Epic", "Star", "Drama", "DVD", "1", "A", lines.join(QStringLiteral("\r\n"))},
+             TitleRow{"Zulu", "Star", "Drama", "DVD", "2", "B", ""}},
+            0, QStringLiteral("TitleSort"));
+    ASSERT_GE(engine.pageCount(), 3);
+    QStringList seen;
+    int epicPages = 0;
+    for (int p = 1; p <= engine.pageCount(); ++p) {
+        auto texts = engine.page(p).texts;
+        std::stable_sort(texts.begin(), texts.end(), [](const PageText& a, const PageText& b) { return a.baseline < b.baseline; });
+        for (const auto& t : texts) {
+            if (t.text.startsWith(QStringLiteral("note line")) || t.text.startsWith(QStringLiteral("Notes: note line")))
+                seen << QString(t.text).remove(QStringLiteral("Notes: "));
+            if (t.text == QStringLiteral("Epic (Drama)"))
+                ++epicPages;
+        }
+    }
+    EXPECT_EQ(seen, lines);
+    EXPECT_EQ(pdfPages().size(), engine.pageCount());
+    // The title cell spans its notes row, so it shows again on every page the notes reach.
+    EXPECT_GE(epicPages, 2);
+}
+
 TEST_F(Listing, MeterAndMessages)
 {
     compose(manyTitles(120, false), 0, QStringLiteral("TitleSort"));

@@ -358,6 +358,46 @@ TEST_F(LayoutFixture, OverlayWritesOnAFinishedPage)
     EXPECT_FALSE(pageTexts(engine, pages).contains(QStringLiteral("stamp")));
 }
 
+class ScriptedSetup final : public PageSetupDialogs {
+public:
+    bool printerSetup(PageEngine& e) override
+    {
+        ++printerCalls;
+        if (confirm)
+            e.setDevice(QStringLiteral("Inkjet"));
+        return confirm;
+    }
+    bool pageSetup(PageEngine& e) override
+    {
+        ++pageCalls;
+        if (confirm)
+            e.setOrientation(1);
+        return confirm;
+    }
+    bool confirm = true;
+    int printerCalls = 0, pageCalls = 0;
+};
+
+TEST_F(PrinterFixture, SetupDialogsGoThroughTheSeam)
+{
+    EXPECT_FALSE(engine.printerDialog()); // no dialogs: nothing confirmed
+    ScriptedSetup setup;
+    engine.setSetupDialogs(&setup);
+    engine.setDevice(QStringLiteral("Laser"));
+    setup.confirm = false;
+    EXPECT_FALSE(engine.printerDialog());
+    EXPECT_FALSE(engine.pageSetupDialog());
+    EXPECT_EQ(engine.device(), QStringLiteral("Laser"));
+    EXPECT_EQ(engine.orientation(), 0);
+    setup.confirm = true;
+    EXPECT_TRUE(engine.printerDialog());
+    EXPECT_TRUE(engine.pageSetupDialog());
+    EXPECT_EQ(engine.device(), QStringLiteral("Inkjet"));
+    EXPECT_EQ(engine.orientation(), 1);
+    EXPECT_EQ(setup.printerCalls, 2);
+    EXPECT_EQ(setup.pageCalls, 2);
+}
+
 TEST(TableSpans, SpansResolve)
 {
     ReportTable t;
