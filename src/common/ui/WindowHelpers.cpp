@@ -1,0 +1,40 @@
+#include "common/ui/WindowHelpers.h"
+
+#include "common/Twips.h"
+#include "settings/WindowPlacement.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace rs {
+
+void CenterOnWorkArea(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const double dpi = screen->logicalDotsPerInchX();
+    WorkArea area;
+    area.pixels = screen->availableGeometry();
+    area.twipsPerPixelX = area.twipsPerPixelY = twipsPerPixel(dpi);
+    const QSize size = window.frameGeometry().size();
+    const QPoint topLeft = CenteredOnWorkArea(area, pixelsToTwips(size, dpi, dpi));
+    window.move(twipsToPixels(topLeft, dpi, dpi));
+}
+
+void SelectAllText()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focused))
+        line->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focused))
+        plain->selectAll();
+    else if (auto* rich = qobject_cast<QTextEdit*>(focused))
+        rich->selectAll();
+}
+
+} // namespace rs
