@@ -31,6 +31,21 @@ quint16 FontTable::indexOf(const FontSpec& spec)
     return index;
 }
 
+double FontTable::width(quint16 index, const QString& text)
+{
+    Entry& e = *m_entries[index];
+    if (text.size() > 24)
+        return e.metrics.horizontalAdvance(text);
+    const auto it = e.widths.constFind(text);
+    if (it != e.widths.constEnd())
+        return *it;
+    if (e.widths.size() > 100000)
+        e.widths.clear();
+    const double w = e.metrics.horizontalAdvance(text);
+    e.widths.insert(text, w);
+    return w;
+}
+
 void FontTable::clear()
 {
     m_entries.clear();

@@ -30,6 +30,9 @@ public:
     const QFont& font(quint16 index) const { return m_entries[index]->font; }
     const QFontMetricsF& metrics(quint16 index) const { return m_entries[index]->metrics; }
     double lineHeight(quint16 index) const { return m_entries[index]->metrics.lineSpacing(); }
+    // Width of a one-line text in twips. Short texts repeat a lot in listings (media, volume,
+    // location), so their widths are kept.
+    double width(quint16 index, const QString& text);
     int count() const { return int(m_entries.size()); }
     void clear();
 
@@ -40,6 +43,7 @@ private:
         FontSpec spec;
         QFont font;
         QFontMetricsF metrics;
+        QHash<QString, double> widths;
     };
     std::vector<std::unique_ptr<Entry>> m_entries;
     QHash<FontSpec, quint16> m_index;

@@ -388,12 +388,12 @@ void PageEngine::paragraph(const QString& text)
     const QFontMetricsF& fm = m_fonts.metrics(fi);
     const double left = m_marginLeft;
     const double right = pageWidth() - m_marginRight;
-    const QStringList lines = wrapText(text, m_fonts.font(fi), fm, right - left);
+    const QStringList lines = wrapText(text, m_fonts, fi, right - left);
     const double lh = fm.lineSpacing();
     for (const QString& line : lines) {
         if (m_overlayPage == 0 && m_y + lh > contentBottom() && m_y > m_marginTop)
             newPage();
-        const double w = fm.horizontalAdvance(line);
+        const double w = m_textAlign == 1 || m_textAlign == 2 ? m_fonts.width(fi, line) : 0;
         double x = left;
         if (m_textAlign == 1)
             x = (left + right - w) / 2;

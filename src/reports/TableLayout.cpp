@@ -71,7 +71,7 @@ void TableLayout::measure()
             const double pad = m_table.columns[c].underscore ? 0 : HPad;
             const double width = m_colX[size_t(c + cl.colSpan)] - m_colX[size_t(c)] - 2 * pad;
             if (!src.text.isEmpty())
-                cl.lines = wrapText(src.text, fonts.font(cl.font), fonts.metrics(cl.font), width);
+                cl.lines = wrapText(src.text, fonts, cl.font, width);
             if (cl.rowSpan == 1)
                 textMax = std::max(textMax, cl.lines.size() * fonts.lineHeight(cl.font));
         }
@@ -291,7 +291,7 @@ void TableLayout::drawBox(int r, int c, double top, double bottom, int firstLine
             continue;
         double x = left + pad;
         if (align == CellAlign::Center || align == CellAlign::Right) {
-            const double w = fm.horizontalAdvance(text);
+            const double w = m_engine.m_fonts.width(cl.font, text);
             x = align == CellAlign::Center ? (left + right - w) / 2 : right - pad - w;
         }
         page.texts.push_back(PageText{float(x), float(lineTop + fm.ascent()), cl.font, text});

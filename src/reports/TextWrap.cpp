@@ -7,14 +7,14 @@ namespace rs {
 
 namespace {
 
-void wrapLine(const QString& line, const QFont& font, const QFontMetricsF& metrics, double width, QStringList& out)
+void wrapLine(const QString& line, FontTable& fonts, quint16 index, double width, QStringList& out)
 {
     // Most cells fit on one line; measuring is far cheaper than a text layout.
-    if (line.isEmpty() || metrics.horizontalAdvance(line) <= width) {
+    if (line.isEmpty() || fonts.width(index, line) <= width) {
         out.push_back(line);
         return;
     }
-    QTextLayout layout(line, font);
+    QTextLayout layout(line, fonts.font(index));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -34,18 +34,18 @@ void wrapLine(const QString& line, const QFont& font, const QFontMetricsF& metri
 
 } // namespace
 
-QStringList wrapText(const QString& text, const QFont& font, const QFontMetricsF& metrics, double width)
+QStringList wrapText(const QString& text, FontTable& fonts, quint16 font, double width)
 {
     QStringList lines;
     if (!text.contains(u'\n') && !text.contains(u'\r')) {
-        wrapLine(text, font, metrics, width, lines);
+        wrapLine(text, fonts, font, width, lines);
         return lines;
     }
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normal.replace(u'\r', u'\n');
     for (const QString& part : normal.split(u'\n'))
-        wrapLine(part, font, metrics, width, lines);
+        wrapLine(part, fonts, font, width, lines);
     return lines;
 }
 
