@@ -9,6 +9,7 @@
 #include "app/ScreenUnits.h"
 #include "app/SortSearchBar.h"
 #include "app/frmAbout.h"
+#include "app/frmHelp.h"
 #include "app/frmTip.h"
 #include "browse/ui/BrowsePanel.h"
 #include "catalogue/DataFiles.h"
@@ -382,13 +383,25 @@ void frmVideoDB::btnTBar_Click(int index)
 void frmVideoDB::showHelpTopic(int topic)
 {
     m_lastHelpTopic = topic;
-    if (FileExists(m_state.helpPath) && m_ctx.services.shell->openFile(m_state.helpPath))
+    if (!m_help)
+        m_help = new frmHelp(this);
+    bool shown = true;
+    if (topic == 0)
+        m_help->showContents();
+    else if (topic < 0)
+        m_help->showIndex();
+    else
+        shown = m_help->showTopic(topic);
+    if (shown) {
+        m_help->show();
+        m_help->raise();
+        m_help->activateWindow();
         return;
+    }
     // Contents, Index and the toolbar's help button report a failure; F1 and the topics do not.
     if (topic <= 0 || m_reportHelpErrors)
         m_ctx.services.prompt->show(MsgIcon::None, QString(),
-                                    QStringLiteral("Unable to open the help file '") + m_state.helpPath
-                                        + QStringLiteral("'."));
+                                    QStringLiteral("Help topic %1 could not be found.").arg(topic));
 }
 
 void frmVideoDB::mnuHelpUpdates_Click()

@@ -23,6 +23,7 @@ class MainToolbar;
 class SortSearchBar;
 class UserStore;
 class frmTip;
+class frmHelp;
 
 // The catalogue program's main window and hub. It owns the engine, the three data sources, the
 // grid and detail panel, the data file commands, the menus, toolbar, side bar, sort and search
@@ -99,6 +100,7 @@ public:
     QString fileLoadedCaption() const;
     QString utilitiesTag() const;
     int lastHelpTopic() const { return m_lastHelpTopic; }
+    frmHelp* helpWindow() const { return m_help; }
     int appliedViewIndex() const { return m_appliedView; }
     bool isStarting() const { return m_starting; }
 
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<UserStore> m_store;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<frmTip> m_tip; // kept loaded once shown from the Help menu
+    frmHelp* m_help = nullptr;     // the help viewer, built on first use
 
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;

@@ -2,6 +2,7 @@
 #include "PrintQt.h"
 
 #include "app/MenuHints.h"
+#include "app/frmHelp.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include "app/MainToolbar.h"
 #include "browse/ui/BrowsePanel.h"
@@ -76,26 +79,31 @@ TEST_F(AppTest, UpdatePageOpensInTheBrowserOrSaysWhereToGo)
                                              "browser to: " + frmVideoDB::updatePage());
 }
 
-TEST_F(AppTest, HelpFailuresAreReportedOnlyForContentsIndexAndTheHelpButton)
+TEST_F(AppTest, HelpOpensOnTheTopicsOfTheHelpMenuAndF1)
 {
     ASSERT_TRUE(start());
     QTest::keyClick(win().browse()->grid(), Qt::Key_F1);
-    win().menus().mnuHelpOverview->trigger();
-    EXPECT_TRUE(fakes.prompt.messages.isEmpty());
-    win().menus().mnuHelpContents->trigger();
-    win().menus().mnuHelpIndex->trigger();
-    win().toolbar()->button(5)->click();
-    ASSERT_EQ(fakes.prompt.messages.size(), 3);
-    EXPECT_EQ(fakes.prompt.messages[2].icon, MsgIcon::None);
-    EXPECT_EQ(win().lastHelpTopic(), 20);
-}
+    frmHelp* help = win().helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "Reelshelf Help");
+    EXPECT_EQ(help->currentTopic(), 20);
+    EXPECT_TRUE(help->page()->toPlainText().contains("Main Data Form"));
 
-TEST_F(AppTest, HelpFileOpensWhenPresent)
-{
-    program.write("Reelshlf.chm", "help");
-    ASSERT_TRUE(start());
+    const std::pair<QAction*, int> items[] = {{win().menus().mnuHelpOverview, 10},
+                                              {win().menus().mnuHelpMainMenu, 15},
+                                              {win().menus().mnuHelpDataForm, 20}};
+    for (const auto& [item, topic] : items) {
+        item->trigger();
+        EXPECT_EQ(help->currentTopic(), topic);
+        EXPECT_TRUE(help->page()->toPlainText().contains(frmHelp::topicTitle(topic)));
+    }
+    win().menus().mnuHelpIndex->trigger();
+    EXPECT_EQ(help->tabs()->currentIndex(), 1);
     win().menus().mnuHelpContents->trigger();
-    EXPECT_EQ(fakes.shell.files, QStringList({state.helpPath}));
+    EXPECT_EQ(help->tabs()->currentIndex(), 0);
+    win().toolbar()->button(5)->click();
+    EXPECT_EQ(help->currentTopic(), 20);
     EXPECT_TRUE(fakes.prompt.messages.isEmpty());
 }
 
