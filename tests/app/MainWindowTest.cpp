@@ -397,3 +397,20 @@ TEST_F(AppTest, FilterSubmenuEnablesByFilterState)
     EXPECT_FALSE(m.mnuRecsFilterSet->isEnabled());
     EXPECT_TRUE(m.mnuRecsFilterErase->isEnabled());
 }
+
+TEST_F(AppTest, FocusedControlShowsItsHelpInTheStatusBar)
+{
+    ASSERT_TRUE(start());
+    win().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win()));
+    const std::pair<QWidget*, QString> cases[] = {
+        {win().sortSearch()->cboSort(), "Select the 'Browse Reords' sort field from the drop-down list"},
+        {win().sortSearch()->cboViewRecs(), "Select the 'Browse Records' filter from the drop-down list"},
+        {win().browse()->grid(), "Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid"},
+    };
+    for (const auto& [control, help] : cases) {
+        control->setEnabled(true);
+        control->setFocus();
+        EXPECT_EQ(win().statusText(), help) << control->objectName().toStdString();
+    }
+}
