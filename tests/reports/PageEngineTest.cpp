@@ -358,6 +358,22 @@ TEST_F(LayoutFixture, OverlayWritesOnAFinishedPage)
     EXPECT_FALSE(pageTexts(engine, pages).contains(QStringLiteral("stamp")));
 }
 
+TEST(PageEngineFonts, NamesTheSystemCanSupply)
+{
+    PageEngine e;
+    struct {
+        const char* name;
+        int error;
+    } cases[] = {{"Arial", 0}, {"Times New Roman", 0}, {"Courier New", 0}, {"Liberation Sans", 0},
+                 {"No Such Font Family", engine_err::NotSupported}, {"", engine_err::NotSupported}};
+    for (const auto& c : cases) {
+        e.setFontName(QStringLiteral("Arial"));
+        e.setFontName(QString::fromUtf8(c.name));
+        EXPECT_EQ(e.error(), c.error) << c.name;
+        EXPECT_EQ(e.fontName(), c.error ? QStringLiteral("Arial") : QString::fromUtf8(c.name)) << c.name;
+    }
+}
+
 class ScriptedSetup final : public PageSetupDialogs {
 public:
     bool printerSetup(PageEngine& e) override

@@ -231,6 +231,7 @@ TEST(CupsPrinting, RealQueuePrintsTheSamePagesAsThePdf)
         const Difference d = compareImages(ours, theirs);
         EXPECT_LT(d.mean, 6.0) << "page " << page;
     }
+    // RS_KEEP_PDF=folder keeps both files to look at.
     if (const QString keep = qEnvironmentVariable("RS_KEEP_PDF"); !keep.isEmpty()) {
         QFile::remove(keep + QStringLiteral("/cups-sample.pdf"));
         QFile::remove(keep + QStringLiteral("/sample.pdf"));
@@ -238,6 +239,14 @@ TEST(CupsPrinting, RealQueuePrintsTheSamePagesAsThePdf)
         QFile::copy(pdf, keep + QStringLiteral("/sample.pdf"));
     }
     QFile::remove(printed);
+
+    // A range prints just those pages.
+    const QDateTime again = QDateTime::currentDateTime();
+    ASSERT_TRUE(engine.printPages(2, 3));
+    const QString range = waitForCupsPdf(again, 60000);
+    ASSERT_FALSE(range.isEmpty());
+    EXPECT_EQ(test::pdfPageCount(range), 2);
+    QFile::remove(range);
 }
 
 } // namespace
