@@ -129,7 +129,7 @@ void frmVideoDB::autoLoad()
             if (m_files->OpenFile(path))
                 m_state.currentFile = path;
         } catch (const EngineError& e) {
-            m_state.busy = true;
+            // The engine left the data sources released; start-up goes on with no file open.
             m_holdIt.close();
             setBusyCursor(false);
             m_ctx.services.prompt->show(MsgIcon::Critical, QStringLiteral("* Error During File Open *"),
