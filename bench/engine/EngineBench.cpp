@@ -130,7 +130,8 @@ void benchFile(const QString& path, int titles)
         report(label.constData(), ms, cliMs(path, QStringLiteral("SELECT * FROM ") + view));
     }
 
-    // The "S" entry of the title-letter list. The tool has no Jet Like: it gets the nearest plain form.
+    // The "S" entry of the title-letter list. The tool has no Jet Like: it gets the nearest plain form,
+    // kept off the title index ("+"), whose order is ours and not the tool's built-in NOCASE.
     const QString letter = QStringLiteral("Select * From Recordings Where [Video Title] Like '[SŠ]*' ORDER BY [Video Title];");
     int letterCount = 0;
     const double letterMs = timeMs([&] {
@@ -144,7 +145,7 @@ void benchFile(const QString& path, int titles)
     });
     const QByteArray letterLabel = QStringLiteral("letter view S (%1 titles), walked").arg(letterCount).toUtf8();
     report(letterLabel.constData(), letterMs,
-           cliMs(path, QString::fromUtf8("SELECT * FROM Recordings WHERE [Video Title] LIKE 'S%' OR [Video Title] "
+           cliMs(path, QString::fromUtf8("SELECT * FROM Recordings WHERE +[Video Title] LIKE 'S%' OR +[Video Title] "
                                          "LIKE 'Š%' ORDER BY [Video Title];")));
 
     // FindFirst on a RecID, on an open TitleSort record set, spread over the file.

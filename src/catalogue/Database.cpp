@@ -239,7 +239,8 @@ qint64 Database::reserveKey(const QString& table)
 sqlite3* openConnection(const QString& path, bool readOnly)
 {
     sqlite3* db = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // Every connection lives on the one thread of its program: no per-call locking needed.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const EngineError e = sqliteError(db, rc);

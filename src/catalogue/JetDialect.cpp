@@ -6,6 +6,7 @@
 #include <QList>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -142,6 +143,9 @@ struct Token {
 struct Pattern {
     std::vector<Token> tokens;
     bool valid = true;
+    // "prefix*": only the first prefixLength characters decide, so only they are read.
+    bool prefixOnly = false;
+    size_t prefixLength = 0;
 };
 
 inline uint64_t orderKey(char32_t c)
@@ -209,7 +213,25 @@ Pattern compile(const std::u32string& p)
         }
         out.tokens.push_back(std::move(t));
     }
+    const auto runs = std::count_if(out.tokens.begin(), out.tokens.end(),
+                                    [](const Token& t) { return t.kind == Token::AnyRun; });
+    if (runs == 1 && out.tokens.back().kind == Token::AnyRun) {
+        out.prefixOnly = true;
+        out.prefixLength = out.tokens.size() - 1;
+    }
     return out;
+}
+
+inline bool matchOne(const Token& t, char32_t c);
+
+// Matches a "prefix*" pattern, decoding no more of the text than the prefix needs.
+bool matchesPrefix(const Pattern& pat, const unsigned char* s, const unsigned char* end)
+{
+    for (size_t i = 0; i < pat.prefixLength; ++i) {
+        if (s >= end || !matchOne(pat.tokens[i], decode(s, end)))
+            return false;
+    }
+    return true;
 }
 
 inline bool matchOne(const Token& t, char32_t c)
@@ -279,6 +301,25 @@ std::u32string decodeAll(const unsigned char* s, int n)
     return out;
 }
 
+// Matches UTF-8 text against a compiled pattern.
+bool evaluate(const Pattern& pat, const unsigned char* ts, int tn)
+{
+    if (pat.prefixOnly)
+        return matchesPrefix(pat, ts, ts + tn);
+    // Titles are short: decode into a stack buffer when they fit.
+    std::array<char32_t, 256> buf;
+    if (tn <= int(buf.size())) {
+        const unsigned char* s = ts;
+        const unsigned char* end = ts + tn;
+        size_t n = 0;
+        while (s < end)
+            buf[n++] = decode(s, end);
+        return matches(pat, buf.data(), n);
+    }
+    const std::u32string text = decodeAll(ts, tn);
+    return matches(pat, text.data(), text.size());
+}
+
 void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -299,9 +340,7 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
                 sqlite3_result_error(ctx, "Invalid pattern string.", -1);
                 return;
             }
-            const auto* ts = sqlite3_value_text(argv[1]);
-            const std::u32string text = decodeAll(ts, sqlite3_value_bytes(argv[1]));
-            sqlite3_result_int(ctx, matches(local, text.data(), text.size()) ? 1 : 0);
+            sqlite3_result_int(ctx, evaluate(local, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])) ? 1 : 0);
             return;
         }
     }
@@ -309,21 +348,7 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_error(ctx, "Invalid pattern string.", -1);
         return;
     }
-    const auto* ts = sqlite3_value_text(argv[1]);
-    const int tn = sqlite3_value_bytes(argv[1]);
-    // Titles are short: decode into a stack buffer when they fit.
-    std::array<char32_t, 256> buf;
-    if (tn <= int(buf.size())) {
-        const unsigned char* s = ts;
-        const unsigned char* end = ts + tn;
-        size_t n = 0;
-        while (s < end)
-            buf[n++] = decode(s, end);
-        sqlite3_result_int(ctx, matches(*pat, buf.data(), n) ? 1 : 0);
-    } else {
-        const std::u32string text = decodeAll(ts, tn);
-        sqlite3_result_int(ctx, matches(*pat, text.data(), text.size()) ? 1 : 0);
-    }
+    sqlite3_result_int(ctx, evaluate(*pat, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])) ? 1 : 0);
 }
 
 } // namespace
@@ -373,12 +398,11 @@ int compareText(const QString& a, const QString& b)
 bool like(const QString& pattern, const QString& text)
 {
     const QList<uint> p = pattern.toUcs4();
-    const QList<uint> t = text.toUcs4();
     const Pattern pat = compile(std::u32string(p.begin(), p.end()));
     if (!pat.valid)
         return false;
-    const std::u32string s(t.begin(), t.end());
-    return matches(pat, s.data(), s.size());
+    const QByteArray utf8 = text.toUtf8();
+    return evaluate(pat, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
 }
 
 void registerDialect(sqlite3* db)

@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace rs {
 
@@ -221,7 +220,9 @@ void SqlRecordset::releaseStatements()
     m_stream = Statement();
     m_streamNext = -1;
     m_fetch = Statement();
-    m_window.clear();
+    m_cells.clear();
+    m_present.clear();
+    m_winRows = 0;
     m_winStamp = -1;
 }
 
@@ -393,15 +394,18 @@ QString SqlRecordset::fieldName(int index) const
     });
 }
 
-const QVector<QVariant>* SqlRecordset::cachedRow(int pos) const
+const QVariant* SqlRecordset::cachedRow(int pos) const
 {
     if (m_materialized)
-        return &m_rows[size_t(pos)];
+        return m_rows[size_t(pos)].constData();
+    const int fields = int(m_names.size());
     const qint64 stamp = m_db->changeCount();
-    if (stamp == m_winStamp && pos >= m_winStart && pos < m_winStart + int(m_window.size()))
-        return &m_window[size_t(pos - m_winStart)];
+    if (stamp == m_winStamp && pos >= m_winStart && pos < m_winStart + m_winRows) {
+        const size_t i = size_t(pos - m_winStart);
+        return m_present[i] ? &m_cells[i * size_t(fields)] : nullptr;
+    }
 
-    const bool sequential = stamp == m_winStamp && pos == m_winStart + int(m_window.size());
+    const bool sequential = stamp == m_winStamp && pos == m_winStart + m_winRows;
     if (m_streamNext >= 0 && (!sequential || stamp != m_streamStamp || pos != m_streamNext)) {
         m_stream.reset(); // stop the walk: no read lock is held while the set idles
         m_streamNext = -1;
@@ -422,7 +426,7 @@ const QVector<QVariant>* SqlRecordset::cachedRow(int pos) const
         }
     }
     if (m_streamNext == pos && streamWindow(pos))
-        return &m_window[0];
+        return &m_cells[0];
 
     int start = pos;
     // Walking backwards: read the window that ends here.
@@ -430,7 +434,8 @@ const QVector<QVariant>* SqlRecordset::cachedRow(int pos) const
         start = std::max(0, pos - WindowSize + 1);
     fetchWindow(start);
     m_winStamp = stamp;
-    return &m_window[size_t(pos - start)];
+    const size_t i = size_t(pos - start);
+    return m_present[i] ? &m_cells[i * size_t(fields)] : nullptr;
 }
 
 bool SqlRecordset::streamWindow(int start) const
@@ -439,20 +444,18 @@ bool SqlRecordset::streamWindow(int start) const
     const int end = std::min(n, start + WindowSize);
     const int fields = int(m_names.size());
     m_winStamp = -1; // no half-filled window is ever taken for a whole one
-    m_window.clear();
-    m_window.reserve(size_t(end - start));
+    m_cells.resize(size_t(end - start) * size_t(fields));
+    m_present.assign(size_t(end - start), 1);
+    QVariant* cell = m_cells.data();
     for (int i = start; i < end; ++i) {
         if (!m_stream.step() || m_stream.int64(m_streamKeyColumn) != m_keys[size_t(i)]) {
             // The source no longer gives the rows of the keys: read by key from here on.
             m_stream.reset();
             m_streamNext = -1;
-            m_window.clear();
             return false;
         }
-        QVector<QVariant> r(fields);
         for (int f = 0; f < fields; ++f)
-            r[f] = m_stream.value(f);
-        m_window.push_back(std::move(r));
+            *cell++ = m_stream.value(f);
     }
     m_streamNext = end;
     if (end == n) {
@@ -460,6 +463,7 @@ bool SqlRecordset::streamWindow(int start) const
         m_streamNext = -1;
     }
     m_winStart = start;
+    m_winRows = end - start;
     m_winStamp = m_db->changeCount();
     return true;
 }
@@ -468,6 +472,7 @@ void SqlRecordset::fetchWindow(int start) const
 {
     const int n = int(m_keys.size());
     const int end = std::min(n, start + WindowSize);
+    const int fields = int(m_names.size());
     m_winStamp = -1;
     if (!m_fetch) {
         QStringList cols;
@@ -480,36 +485,34 @@ void SqlRecordset::fetchWindow(int start) const
                                                 .arg(cols.join(QStringLiteral(", ")), quoteName(m_baseTable),
                                                      marks.join(QLatin1Char(','))));
     }
+    // Rows come back in key order; each goes to the slot of its key.
+    std::vector<std::pair<qint64, int>> places;
+    places.reserve(size_t(end - start));
     m_fetch.reset();
     for (int i = 0; i < WindowSize; ++i) {
-        if (start + i < end)
+        if (start + i < end) {
             sqlite3_bind_int64(m_fetch.get(), i + 1, m_keys[size_t(start + i)]);
-        else
+            places.emplace_back(m_keys[size_t(start + i)], i);
+        } else {
             sqlite3_bind_null(m_fetch.get(), i + 1);
+        }
     }
-    const int fields = int(m_names.size());
-    std::unordered_map<qint64, QVector<QVariant>> got;
-    got.reserve(size_t(WindowSize));
+    std::sort(places.begin(), places.end());
+    m_cells.assign(size_t(end - start) * size_t(fields), QVariant());
+    m_present.assign(size_t(end - start), 0);
     while (m_fetch.step()) {
-        QVector<QVariant> r(fields);
-        for (int i = 0; i < fields; ++i)
-            r[i] = m_fetch.value(i);
-        got.emplace(m_fetch.int64(fields), std::move(r));
+        const qint64 key = m_fetch.int64(fields);
+        auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(key, -1));
+        for (; it != places.end() && it->first == key; ++it) {
+            QVariant* cell = &m_cells[size_t(it->second) * size_t(fields)];
+            for (int f = 0; f < fields; ++f)
+                cell[f] = m_fetch.value(f);
+            m_present[size_t(it->second)] = 1;
+        }
     }
     m_fetch.reset();
-    m_window.assign(size_t(end - start), QVector<QVariant>());
-    for (int i = start; i < end; ++i) {
-        auto it = got.find(m_keys[size_t(i)]);
-        if (it != got.end())
-            m_window[size_t(i - start)] = std::move(it->second);
-    }
     m_winStart = start;
-}
-
-QVector<QVariant> SqlRecordset::fetchRow(int pos) const
-{
-    const QVector<QVariant>* r = cachedRow(pos);
-    return *r;
+    m_winRows = end - start;
 }
 
 QVariant SqlRecordset::field(int index) const
@@ -522,10 +525,10 @@ QVariant SqlRecordset::field(int index) const
             return m_buffer.at(index);
         if (!hasCurrent())
             fail(err::NoCurrentRecord, QStringLiteral("No current record."));
-        const QVector<QVariant>* r = cachedRow(m_pos);
-        if (r->isEmpty())
+        const QVariant* r = cachedRow(m_pos);
+        if (!r)
             fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
-        return r->at(index);
+        return r[index];
     });
 }
 
@@ -536,10 +539,10 @@ QVector<QVariant> SqlRecordset::row(int pos) const
         if (pos < 0 || pos >= int(m_keys.size()))
             fail(err::InvalidArgument, QStringLiteral("Invalid argument: position %1 is not in the record set.")
                                            .arg(pos));
-        QVector<QVariant> r = fetchRow(pos);
-        if (r.isEmpty()) // deleted meanwhile: shown empty
-            r.resize(m_names.size());
-        return r;
+        const QVariant* r = cachedRow(pos);
+        if (!r) // deleted meanwhile: shown empty
+            return QVector<QVariant>(m_names.size());
+        return QVector<QVariant>(r, r + m_names.size());
     });
 }
 
@@ -589,10 +592,10 @@ void SqlRecordset::edit()
         checkWritable();
         if (!hasCurrent())
             fail(err::NoCurrentRecord, QStringLiteral("No current record."));
-        const QVector<QVariant> r = fetchRow(m_pos);
-        if (r.isEmpty())
+        const QVariant* r = cachedRow(m_pos);
+        if (!r)
             fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
-        m_buffer = r;
+        m_buffer = QVector<QVariant>(r, r + m_names.size());
         m_dirty = QVector<bool>(m_names.size(), false);
         m_mode = Mode::Edit;
     });

@@ -65,10 +65,10 @@ private:
     void discardEdit();
     void find(const QString& criteria, int from);
     const std::vector<qint64>& matchingKeys(const QString& criteria);
-    const QVector<QVariant>* cachedRow(int pos) const;
+    // The fields of the row at pos, or null when the row is gone (deleted elsewhere).
+    const QVariant* cachedRow(int pos) const;
     bool streamWindow(int start) const;
     void fetchWindow(int start) const;
-    QVector<QVariant> fetchRow(int pos) const;
     void notifyCurrent();
     void releaseStatements();
     [[noreturn]] void fail(int number, const QString& description) const;
@@ -99,7 +99,9 @@ private:
     // A window of rows read together; stamped with the connection's change count.
     mutable Statement m_fetch;
     mutable int m_winStart = 0;
-    mutable std::vector<QVector<QVariant>> m_window;
+    mutable int m_winRows = 0;
+    mutable std::vector<QVariant> m_cells;  // m_winRows × field count
+    mutable std::vector<char> m_present;    // per row: found when read
     mutable qint64 m_winStamp = -1;
 
     // A walk from the start runs the record source itself, as a plain SELECT would; rows are

@@ -88,6 +88,10 @@ TEST(JetLike, PatternsFollowJetRules)
         {"B*", "bambi", true},
         {"b*", "BAMBI", true},
         {"B*", "Abba", false},
+        {"AB*", "A", false}, // text shorter than the pattern's fixed start
+        {"AB*", "ab", true},
+        {"AB*", "ÁB", false},
+        {"[!S]*", "", false},
         {"A*", "Ánimas", false}, // accents are not folded
         {"É*", "éclair", true},
         {"É*", "eclair", false},
