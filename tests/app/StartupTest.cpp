@@ -215,3 +215,16 @@ TEST_F(AppTest, ExitRecordsTheOpenFileAndReleasesIt)
     EXPECT_TRUE(win().data1().recordSource().isEmpty());
     EXPECT_FALSE(state.startupComplete);
 }
+
+TEST_F(AppTest, MissingSettingsFileRunsOnDefaults)
+{
+    QFile::remove(state.settingsPath);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(state.startupComplete);
+    EXPECT_TRUE(fakes.prompt.messages.isEmpty()) << messageTitles().join(", ").toStdString();
+    EXPECT_FALSE(state.autoload);
+    EXPECT_EQ(win().fileLoadedCaption(), "File loaded: (none)");
+    EXPECT_EQ(win().sortSearch()->cboSort()->count(), 0);
+    EXPECT_FALSE(win().menus().mnuFileMRU[5]->isVisible());
+    EXPECT_TRUE(win().menus().mnuFileMRU[0]->isVisible());
+}
