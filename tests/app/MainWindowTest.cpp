@@ -133,8 +133,9 @@ TEST_F(AppTest, ToolbarButtonsInOrderWithTips)
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(bar->button(i)->toolTip(), QString::fromLatin1(tips[i])) << i;
         EXPECT_EQ(bar->button(i)->focusPolicy(), Qt::NoFocus) << i;
-        if (i != 2 && i != 7)
+        if (i != 2 && i != 7) {
             EXPECT_FALSE(bar->button(i)->icon().isNull()) << i;
+        }
     }
     EXPECT_EQ(bar->button(7)->text(), "Erase custom records filter");
     EXPECT_FALSE(bar->button(7)->isVisible());
