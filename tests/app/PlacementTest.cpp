@@ -183,3 +183,22 @@ TEST_F(AppTest, StoredLowColorStartsUnticked)
     EXPECT_FALSE(win().menus().mnuFileHiColor->isChecked());
     EXPECT_FALSE(win().toolbar()->highColor());
 }
+
+TEST_F(AppTest, PreviewTickIsForgottenUnlessThePreviewStoresIt)
+{
+    ASSERT_TRUE(start());
+    win().menus().mnuFileWinposPrvu->trigger();
+    ASSERT_TRUE(win().menus().mnuFileWinposPrvu->isChecked());
+    exitProgram();
+    window.reset();
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(win().menus().mnuFileWinposPrvu->isChecked());
+}
+
+TEST_F(AppTest, SmallWorkAreaKeepsTheTopAtZero)
+{
+    ctx.workArea = [] { return QRect(0, 0, 600, 400); };
+    ASSERT_TRUE(start());
+    EXPECT_EQ(win().pos().y(), 0);
+    EXPECT_EQ(win().pos().x(), twipsToPixels((600 * 15 - 12000) / 2));
+}
