@@ -415,3 +415,21 @@ TEST_F(AppTest, FocusedControlShowsItsHelpInTheStatusBar)
         EXPECT_EQ(win().statusText(), help) << control->objectName().toStdString();
     }
 }
+
+TEST_F(AppTest, ChoosingTheAppliedLetterOnlyReappliesTheMenus)
+{
+    const QString path = catalogue("movies.mdb", 4);
+    writeSettings({}, "autol=True\r\n1recf=" + path + "\r\n");
+    ASSERT_TRUE(start());
+    QComboBox* view = win().sortSearch()->cboViewRecs();
+    view->setCurrentIndex(2); // "A"
+    win().cboViewRecs_Click();
+    const QString source = win().data1().recordSource();
+    win().data1().setRecordSource("TitleSort"); // would show if the handler re-queried
+    win().sortSearch()->txtSrch()->setText("star");
+    win().cboViewRecs_Click();
+    EXPECT_EQ(win().data1().recordSource(), "TitleSort");
+    EXPECT_TRUE(win().sortSearch()->txtSrch()->text().isEmpty());
+    EXPECT_EQ(win().appliedViewIndex(), 2);
+    EXPECT_TRUE(source.contains("Like '[A"));
+}
