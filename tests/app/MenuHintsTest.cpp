@@ -126,3 +126,15 @@ TEST_F(AppTest, AboutBoxShowsTheVersion)
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
     EXPECT_EQ(fakes.prompt.messages[0].text, "System Information Is Unavailable At This Time");
 }
+
+TEST_F(AppTest, ExitClosesTheOtherWindows)
+{
+    ASSERT_TRUE(start());
+    win().menus().mnuHelpOverview->trigger();
+    ASSERT_TRUE(win().helpWindow()->isVisible());
+    win().showHoldIt("\r\n\r\nbusy", false);
+    exitProgram();
+    EXPECT_FALSE(win().helpWindow()->isVisible());
+    EXPECT_FALSE(win().holdIt().isVisible());
+    EXPECT_FALSE(win().isVisible());
+}
