@@ -5,9 +5,11 @@
 #include "common/Clock.h"
 #include "common/Printers.h"
 #include "common/Prompt.h"
+#include "reports/ExportWriters.h"
 #include "reports/ReportComposer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -112,8 +114,21 @@ int main(int argc, char** argv)
         std::printf("%-9d %10.2f %9.3fs %8d %10.2f %10.0f %10.2f %10ld%s\n", titles, genSeconds,
                     composer.firstPageMs / 1000.0, engine.pageCount(), total, engine.pageCount() / total, pdfSeconds,
                     peakMegabytes(), ok ? "" : "  (PDF failed)");
-        std::printf("          records %d, PDF %.1f MB\n", composer.recordCounter(),
-                    QFileInfo(pdf).size() / 1048576.0);
+        QElapsedTimer flowTimer;
+        flowTimer.start();
+        QFile rtf(dir.filePath(QStringLiteral("bench%1.rtf").arg(titles)));
+        rtf.open(QIODevice::WriteOnly);
+        writeRtf(engine.document(), rtf);
+        rtf.close();
+        const double rtfSeconds = flowTimer.restart() / 1000.0;
+        QFile html(dir.filePath(QStringLiteral("bench%1.html").arg(titles)));
+        html.open(QIODevice::WriteOnly);
+        writeHtml(engine.document(), html);
+        html.close();
+        const double htmlSeconds = flowTimer.elapsed() / 1000.0;
+        std::printf("          records %d, PDF %.1f MB; RTF %.2f s (%.1f MB), HTML %.2f s (%.1f MB); peak %ld MB\n",
+                    composer.recordCounter(), QFileInfo(pdf).size() / 1048576.0, rtfSeconds, rtf.size() / 1048576.0,
+                    htmlSeconds, html.size() / 1048576.0, peakMegabytes());
         std::fflush(stdout);
         Data1.release();
     }

@@ -3,6 +3,7 @@
 #include "reports/ReportDocument.h"
 #include "reports/TableSpans.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -15,8 +16,8 @@ namespace {
 
 class Rtf {
 public:
-    explicit Rtf(const ReportDocument& doc) : m_doc(doc) {}
-    QByteArray run();
+    Rtf(const ReportDocument& doc, QIODevice& out) : m_doc(doc), m_out(out) {}
+    bool run();
 
 private:
     int fontIndex(const QString& name);
@@ -26,9 +27,25 @@ private:
     void table(const DocTable& t);
     QByteArray alignment(int a) const { return a == 1 ? "\\qc" : a == 2 ? "\\qr" : "\\ql"; }
 
+    // Written out in chunks, so a long report never sits whole in memory.
+    void put(const QByteArray& bytes)
+    {
+        m_body += bytes;
+        if (m_body.size() > (1 << 20))
+            flush();
+    }
+    void flush()
+    {
+        if (!m_body.isEmpty() && m_out.write(m_body) != m_body.size())
+            m_failed = true;
+        m_body.clear();
+    }
+
     const ReportDocument& m_doc;
+    QIODevice& m_out;
     QStringList m_fonts;
     QByteArray m_body;
+    bool m_failed = false;
 };
 
 int Rtf::fontIndex(const QString& name)
@@ -155,12 +172,12 @@ void Rtf::table(const DocTable& dt)
                 + QByteArray::number(row.spaceBelow) + "{" + fontRun(f) + (s.covered ? QByteArray() : escape(cell.text))
                 + "}\\cell\n";
         }
-        m_body += def + '\n' + cells + "\\row\n";
+        put(def + '\n' + cells + "\\row\n");
     }
-    m_body += "\\pard\\plain\n";
+    put("\\pard\\plain\n");
 }
 
-QByteArray Rtf::run()
+bool Rtf::run()
 {
     // Fonts first, so every run can name its index.
     fontIndex(m_doc.firstFooter.font.name);
@@ -171,18 +188,6 @@ QByteArray Rtf::run()
             fontIndex(tx->font.name);
         else if (const auto* t = std::get_if<DocTable>(&b))
             fontIndex(t->font.name);
-    }
-    for (const DocBlock& b : m_doc.blocks) {
-        if (const auto* rule = std::get_if<DocRule>(&b)) {
-            const int w = std::clamp(qRound(rule->width), 1, 75);
-            m_body += "\\pard\\plain\\brdrb\\brdrs\\brdrw" + QByteArray::number(w) + "\\sb0\\sa0\\fs4\\par\n";
-        } else if (const auto* p = std::get_if<DocParagraph>(&b)) {
-            m_body += "\\pard\\plain" + alignment(p->align) + '{' + fontRun(p->font) + escape(p->text) + "}\\par\n";
-        } else if (const auto* tx = std::get_if<DocText>(&b)) {
-            m_body += "\\pard\\plain" + alignment(tx->align) + '{' + fontRun(tx->font) + escape(tx->text) + "}\\par\n";
-        } else if (const auto* t = std::get_if<DocTable>(&b)) {
-            table(*t);
-        }
     }
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (int i = 0; i < m_fonts.size(); ++i)
@@ -203,13 +208,36 @@ QByteArray Rtf::run()
     out += band(m_doc.firstFooter, "footerf", false, firstBottom, false);
     out += band(laterHeader, "header", laterTop, false, true);
     out += band(m_doc.laterFooter, "footer", false, laterBottom, false);
-    out += m_body;
-    out += "}\n";
-    return out;
+    put(out);
+
+    for (const DocBlock& b : m_doc.blocks) {
+        if (const auto* rule = std::get_if<DocRule>(&b)) {
+            const int w = std::clamp(qRound(rule->width), 1, 75);
+            put("\\pard\\plain\\brdrb\\brdrs\\brdrw" + QByteArray::number(w) + "\\sb0\\sa0\\fs4\\par\n");
+        } else if (const auto* p = std::get_if<DocParagraph>(&b)) {
+            put("\\pard\\plain" + alignment(p->align) + '{' + fontRun(p->font) + escape(p->text) + "}\\par\n");
+        } else if (const auto* tx = std::get_if<DocText>(&b)) {
+            put("\\pard\\plain" + alignment(tx->align) + '{' + fontRun(tx->font) + escape(tx->text) + "}\\par\n");
+        } else if (const auto* t = std::get_if<DocTable>(&b)) {
+            table(*t);
+        }
+    }
+    put("}\n");
+    flush();
+    return !m_failed;
 }
 
 } // namespace
 
-QByteArray rtfFromDocument(const ReportDocument& doc) { return Rtf(doc).run(); }
+bool writeRtf(const ReportDocument& doc, QIODevice& out) { return Rtf(doc, out).run(); }
+
+QByteArray rtfFromDocument(const ReportDocument& doc)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeRtf(doc, buffer);
+    return bytes;
+}
 
 } // namespace rs

@@ -177,8 +177,8 @@ TEST_F(Export, HtmlIsOnePageWithHeadingTableSpansAndClosingLine)
     ASSERT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
     EXPECT_EQ(html.count(QStringLiteral("<table")), 2);
     EXPECT_EQ(html.count(QStringLiteral("</table>")), 2);
-    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 3 + 1 + 4 + 2);
-    EXPECT_EQ(html.count(QStringLiteral("<th ")), 5);
+    EXPECT_EQ(html.count(QRegularExpression(QStringLiteral("<tr[ >]"))), 3 + 1 + 4 + 2);
+    EXPECT_EQ(html.count(QRegularExpression(QStringLiteral("<th[ >]"))), 5);
     EXPECT_TRUE(html.contains(QStringLiteral(">Reelshelf - Full Listing</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral(">Jan 5, 2003</td>")));
     // Jonathan Pryce over his title and its notes; Weaver twice, the notes row ending a group.
@@ -187,7 +187,10 @@ TEST_F(Export, HtmlIsOnePageWithHeadingTableSpansAndClosingLine)
     EXPECT_EQ(html.count(QStringLiteral("colspan=\"3\"")), 2);
     EXPECT_TRUE(html.contains(QStringLiteral("Notes: Tom &amp; &quot;Jerry&quot; &lt;b&gt;{x}&lt;/b&gt;</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("\u00B7  Number of records included in this report: 4  \u00B7")));
-    EXPECT_TRUE(html.contains(QStringLiteral("background:#e0e0e0")));
+    EXPECT_TRUE(html.contains(QStringLiteral("th{background:#e0e0e0}")));
+    // Notes rows: italic and a point smaller than the report font.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.g\\d+\\{font-family:'Arial';font-size:9pt;font-weight:normal;font-style:italic\\}"))
+                    .match(html).hasMatch());
     EXPECT_TRUE(html.trimmed().endsWith(QStringLiteral("</html>")));
 }
 
