@@ -1,20 +1,12 @@
-#include <QDir>
-#include <QFile>
+#include "TestEnvironment.h"
+
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-// The page engine measures fonts, so even suites without widgets get a GUI application
-// on the offscreen platform.
+// The page engine measures fonts, so even suites without widgets get a GUI application.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString dir = QDir::tempPath() + QStringLiteral("/reelshelf-runtime");
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
-    }
+    rs::test::prepareTestEnvironment();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
