@@ -69,14 +69,16 @@ void report(const char* what, double ms, double cli = 0)
     std::fflush(stdout);
 }
 
-long rssKb()
+// Resident memory of the process from /proc: the heap and other anonymous memory, and the pages
+// of mapped files (the catalogue is read through a memory map).
+long statusKb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
     return 0;
 }
 
@@ -192,7 +194,8 @@ void benchFile(const QString& path, int titles)
         ds.setDatabaseName(path);
         ds.setRecordSource(QStringLiteral("Recordings"));
         ds.refresh(); // connection and schema in place before measuring
-        const long rssBefore = rssKb();
+        const long anonBefore = statusKb("RssAnon:");
+        const long fileBefore = statusKb("RssFile:");
         const qint64 sqlBefore = sqlite3_memory_used();
         DataSource big(engine);
         big.setDatabaseName(path);
@@ -201,12 +204,11 @@ void benchFile(const QString& path, int titles)
         big.recordset()->moveLast();
         big.recordset()->moveFirst();
         (void)big.recordset()->field(0);
-        const long rssAfter = rssKb();
-        const qint64 sqlAfter = sqlite3_memory_used();
-        const double rssMb = double(rssAfter - rssBefore) / 1024.0;
-        const double sqlMb = double(sqlAfter - sqlBefore) / 1048576.0;
-        std::printf("  %-46s %9.1f MB   (RSS growth %.1f MB, of which SQLite %.1f MB)\n",
-                    "record set over TitleSort, besides SQLite", rssMb - sqlMb, rssMb, sqlMb);
+        const double anonMb = double(statusKb("RssAnon:") - anonBefore) / 1024.0;
+        const double fileMb = double(statusKb("RssFile:") - fileBefore) / 1024.0;
+        const double sqlMb = double(sqlite3_memory_used() - sqlBefore) / 1048576.0;
+        std::printf("  %-46s %9.1f MB   (heap growth %.1f MB, of it SQLite's cache %.1f MB; mapped file pages %.1f MB)\n",
+                    "record set over TitleSort, besides SQLite", anonMb - sqlMb, anonMb, sqlMb, fileMb);
     }
 }
 

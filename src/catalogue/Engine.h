@@ -139,7 +139,7 @@ private:
 };
 
 // The workspace: the open files and the engine-level operations. One per process, owned by
-// whoever owns the data sources and handed to them.
+// whoever owns the data sources and handed to them. Everything runs on the thread that made it.
 class Engine {
 public:
     Engine();

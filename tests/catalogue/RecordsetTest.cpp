@@ -417,3 +417,75 @@ TEST_F(RecordsetTest, MaterializedSourcesAreReadOnly)
 }
 
 } // namespace
+
+namespace {
+
+QList<TitleRow> numberedRows(int n)
+{
+    QList<TitleRow> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append({QStringLiteral("Title %1").arg((i * 37) % n, 4, 10, QLatin1Char('0')), QStringLiteral("Star"),
+                     QStringLiteral("Drama"), QStringLiteral("DVD"), QString::number(i % 9), QStringLiteral("Shelf"),
+                     QString()});
+    return rows;
+}
+
+TEST(RecordsetWalk, ForwardBackwardAndRandomReadsAgreeOverManyWindows)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Walk.mdb"), numberedRows(500));
+    Engine engine;
+    const struct {
+        QString source;
+        QString order; // the same rows in the same order, from a plain connection
+    } cases[] = {
+        {QStringLiteral("TitleSort"), QStringLiteral("SELECT RecID FROM TitleSort")},
+        {QStringLiteral("VolumeSort"), QStringLiteral("SELECT RecID FROM VolumeSort")},
+        {QStringLiteral("Recordings"), QStringLiteral("SELECT RecID FROM Recordings ORDER BY RecID")},
+        {QStringLiteral("Select * From Recordings Where [Volume #] <> '3' ORDER BY [Volume #], RecID"),
+         QStringLiteral("SELECT RecID FROM Recordings WHERE [Volume #] <> '3' ORDER BY [Volume #], RecID")},
+    };
+    for (const auto& c : cases) {
+        auto ds = openSource(engine, path, c.source);
+        Recordset& rs = *ds->recordset();
+        const QStringList forward = walkField(rs, 7);
+        EXPECT_EQ(forward, plainQuery(path, c.order)) << c.source.toStdString();
+        QStringList backward;
+        for (rs.moveLast(); !rs.bof(); rs.movePrevious())
+            backward.prepend(rs.field(7).toString());
+        EXPECT_EQ(backward, forward) << c.source.toStdString();
+        for (int pos : {rs.recordCount() - 1, 0, 250, 63, 64, 130})
+            EXPECT_EQ(rs.row(pos).at(7).toString(), forward.at(pos)) << c.source.toStdString() << " at " << pos;
+    }
+}
+
+TEST(RecordsetWalk, ChangesDuringAWalkKeepPositionsAndShowNewValues)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Change.mdb"), numberedRows(300));
+    Engine engine;
+    auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
+    auto editor = openSource(engine, path, QStringLiteral("RECORDINGS"));
+    Recordset& rs = *ds->recordset();
+    const QStringList ids = walkField(rs, 7);
+    QStringList seen;
+    int i = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++i) {
+        seen << rs.field(7).toString();
+        if (i == 150) {
+            // Another data source renames a title that is still ahead: the walk keeps its order
+            // and shows the new value when it gets there.
+            editor->recordset()->findFirst(QStringLiteral("RecID = ") + ids.at(200));
+            editor->recordset()->edit();
+            editor->recordset()->setField(0, QStringLiteral("AAA first now"));
+            editor->recordset()->update();
+        }
+        if (i == 200)
+            EXPECT_EQ(rs.field(0).toString(), QStringLiteral("AAA first now"));
+    }
+    EXPECT_EQ(seen, ids);
+    rs.requery();
+    EXPECT_EQ(rs.field(0).toString(), QStringLiteral("AAA first now"));
+}
+
+} // namespace
