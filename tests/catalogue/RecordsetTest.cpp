@@ -480,8 +480,9 @@ TEST(RecordsetWalk, ChangesDuringAWalkKeepPositionsAndShowNewValues)
             editor->recordset()->setField(0, QStringLiteral("AAA first now"));
             editor->recordset()->update();
         }
-        if (i == 200)
+        if (i == 200) {
             EXPECT_EQ(rs.field(0).toString(), QStringLiteral("AAA first now"));
+        }
     }
     EXPECT_EQ(seen, ids);
     rs.requery();
