@@ -96,6 +96,16 @@ void TableLayout::measure()
 
 double TableLayout::bottom() const { return m_engine.contentBottom(); }
 
+double TableLayout::freshRoom() const
+{
+    return bottom() - m_engine.marginTop() - (m_table.hasHeading ? m_height[0] : 0);
+}
+
+double TableLayout::pendingHeading() const
+{
+    return m_segmentPending && m_table.hasHeading ? m_height[0] : 0;
+}
+
 void TableLayout::run()
 {
     if (m_cols == 0)
@@ -104,16 +114,8 @@ void TableLayout::run()
     measure();
     m_spans.assign(size_t(m_cols), OpenSpan{});
     m_y = m_engine.m_y;
-    const double head = m_table.hasHeading ? m_height[0] : 0;
-    // The heading row never stands alone at the foot of a page.
-    if (m_firstBody < m_rows && m_y + head + m_height[size_t(m_firstBody)] > bottom()
-        && m_y > m_engine.marginTop() + 1) {
-        m_engine.newPage();
-        m_y = m_engine.m_y;
-    }
-    placeHeading();
-    m_pageTop = m_y;
-    fullWidthLine(m_y);
+    m_fresh = m_y <= m_engine.marginTop() + 1;
+    m_segmentPending = true;
 
     int r = m_firstBody;
     while (r < m_rows) {
@@ -123,9 +125,9 @@ void TableLayout::run()
             ++end;
             h += m_height[size_t(end)];
         }
-        const double room = bottom() - m_pageTop;
-        if (h <= room) {
-            if (m_y + h > bottom() + 0.5 && m_anyOnPage)
+        if (h <= freshRoom()) {
+            // The heading row goes with the rows below it, never alone at the foot of a page.
+            if (m_y + pendingHeading() + h > bottom() + 0.5 && !m_fresh)
                 breakPage();
             for (int k = r; k <= end; ++k)
                 placeRow(k);
@@ -136,6 +138,7 @@ void TableLayout::run()
         }
         r = end + 1;
     }
+    startSegment(); // a table of a heading row alone still shows it
     for (int c = 0; c < m_cols; ++c)
         if (m_spans[size_t(c)].row >= 0) {
             drawBox(m_spans[size_t(c)].row, c, m_spans[size_t(c)].segTop, m_y, 0, true);
@@ -149,12 +152,12 @@ void TableLayout::run()
 void TableLayout::placeTallRow(int r)
 {
     const double h = m_height[size_t(r)];
-    if (m_y + h <= bottom() + 0.5) {
+    if (m_y + pendingHeading() + h <= bottom() + 0.5) {
         placeRow(r);
         return;
     }
-    if (h <= bottom() - m_pageTop) {
-        if (m_anyOnPage)
+    if (h <= freshRoom()) {
+        if (!m_fresh)
             breakPage();
         placeRow(r);
         return;
@@ -171,11 +174,14 @@ void TableLayout::placeTallRow(int r)
     const TableRow& row = m_table.rows[r];
     int first = 0;
     while (first < lines) {
-        double avail = bottom() - m_y - 2 * VPad - (first == 0 ? row.spaceAbove : 0);
+        const double avail = bottom() - m_y - pendingHeading() - 2 * VPad - (first == 0 ? row.spaceAbove : 0);
         int fit = int(avail / lh);
         if (fit < 1) {
-            breakPage();
-            continue;
+            if (!m_fresh) {
+                breakPage();
+                continue;
+            }
+            fit = 1; // a page that cannot hold one line still takes one
         }
         fit = std::min(fit, lines - first);
         const bool last = first + fit >= lines;
@@ -187,22 +193,29 @@ void TableLayout::placeTallRow(int r)
     }
 }
 
-void TableLayout::placeHeading()
+void TableLayout::startSegment()
 {
-    if (!m_table.hasHeading)
+    if (!m_segmentPending)
         return;
-    const double top = m_y;
-    const double bot = top + m_height[0];
-    for (int c = 0; c < m_cols; ++c)
-        if (!cell(0, c).covered)
-            drawBox(0, c, top, bot, 0, true);
-    fullWidthLine(top);
-    drawRowLines(0, top, bot);
-    m_y = bot;
+    m_segmentPending = false;
+    if (m_table.hasHeading) {
+        const double top = m_y;
+        const double bot = top + m_height[0];
+        for (int c = 0; c < m_cols; ++c)
+            if (!cell(0, c).covered)
+                drawBox(0, c, top, bot, 0, true);
+        fullWidthLine(top);
+        drawRowLines(0, top, bot);
+        m_y = bot;
+    }
+    fullWidthLine(m_y);
+    for (auto& span : m_spans)
+        span.segTop = m_y;
 }
 
 void TableLayout::placeRow(int r, int firstLine, double pieceHeight, bool lastPiece)
 {
+    startSegment();
     const double top = m_y;
     const double bot = top + (pieceHeight > 0 ? pieceHeight : m_height[size_t(r)]);
     for (int c = 0; c < m_cols; ++c) {
@@ -216,7 +229,7 @@ void TableLayout::placeRow(int r, int firstLine, double pieceHeight, bool lastPi
     }
     drawRowLines(r, top, bot);
     m_y = bot;
-    m_anyOnPage = true;
+    m_fresh = false;
     if (!lastPiece)
         return;
     for (int c = 0; c < m_cols; ++c) {
@@ -237,12 +250,8 @@ void TableLayout::breakPage()
     fullWidthLine(m_y);
     m_engine.newPage();
     m_y = m_engine.m_y;
-    placeHeading();
-    m_pageTop = m_y;
-    fullWidthLine(m_y);
-    for (auto& span : m_spans)
-        span.segTop = m_y;
-    m_anyOnPage = false;
+    m_fresh = true;
+    m_segmentPending = true;
 }
 
 void TableLayout::fullWidthLine(double y)

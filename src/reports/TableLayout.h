@@ -42,7 +42,10 @@ private:
     Cell& cell(int r, int c) { return m_cells[size_t(r) * size_t(m_cols) + size_t(c)]; }
     void resolveSpans();
     void measure();
-    void placeHeading();
+    // Opens the table's part on the current page: the heading row (again), the top line.
+    void startSegment();
+    double freshRoom() const;      // room for rows on a new page below the heading row
+    double pendingHeading() const; // height of a heading row not yet drawn on this page
     void placeRow(int r, int firstLine = 0, double pieceHeight = -1, bool lastPiece = true);
     void placeTallRow(int r);
     void breakPage();
@@ -63,9 +66,8 @@ private:
     std::vector<double> m_height;
     std::vector<OpenSpan> m_spans;
     double m_y = 0;
-    double m_pageTop = 0;   // first y on the page below the repeated heading
-    double m_lastBottom = 0;
-    bool m_anyOnPage = false;
+    bool m_fresh = false;          // nothing of the table on this page and nothing above it
+    bool m_segmentPending = true;  // the heading row is still to be drawn on this page
     float m_lineWidth = 10;
 };
 

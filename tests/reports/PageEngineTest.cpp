@@ -289,6 +289,28 @@ TEST_F(LayoutFixture, KeepWithNextMovesTheWholeChain)
     EXPECT_EQ(page2.front(), QStringLiteral("Row %1").arg(firstPageRows - 3));
 }
 
+TEST_F(LayoutFixture, HeadingRowNeverStandsAloneAtTheFootOfAPage)
+{
+    engine.paragraph(QStringLiteral("above"));
+    // Room for the heading row and about one body row, but the first three rows go together.
+    engine.setCurrentY(engine.pageHeight() - engine.marginBottom() - 700);
+    engine.startTable();
+    engine.addTable(QStringLiteral("<3in|<3in"), QStringLiteral("Head A|Head B"), rows(10));
+    engine.setTableCell(TableCellAttr::KeepWithNext, 1, 0, true);
+    engine.setTableCell(TableCellAttr::KeepWithNext, 2, 0, true);
+    engine.endTable();
+    engine.endDoc();
+    ASSERT_EQ(engine.pageCount(), 2);
+    EXPECT_EQ(pageTexts(engine, 1), QStringList{QStringLiteral("above")});
+    const QStringList page2 = pageTexts(engine, 2);
+    ASSERT_GE(page2.size(), 4);
+    EXPECT_EQ(page2[0], QStringLiteral("Head A"));
+    EXPECT_EQ(page2[2], QStringLiteral("Row 1"));
+    for (int p = 1; p <= 2; ++p)
+        for (const auto& item : engine.page(p).texts)
+            EXPECT_LE(item.baseline, engine.pageHeight() - engine.marginBottom());
+}
+
 TEST_F(LayoutFixture, RowTallerThanAPageIsSplitBetweenLines)
 {
     QStringList lines;
