@@ -304,8 +304,9 @@ TEST_F(Listing, GroupingOfEqualFirstColumnTexts)
         const auto spans = resolveSpansForTest(t);
         for (int i = 0; i < c.spans.size(); ++i) {
             EXPECT_EQ(spans[i], c.spans[i]) << "kind " << c.kind << " style " << c.style << " row " << i + 1;
-            if (!c.keeps.isEmpty())
+            if (!c.keeps.isEmpty()) {
                 EXPECT_EQ(t.rows[i + 1].keepWithNext, c.keeps[i]) << "kind " << c.kind << " row " << i + 1;
+            }
         }
     }
 }

@@ -138,8 +138,9 @@ TEST_F(Preview, ZoomModesPlaceThePages)
         case 4: EXPECT_NEAR(r.width(), view.width() - 2 * g, 1); break;
         case 5: EXPECT_NEAR(r.width(), view.width() - 2 * g, 1); EXPECT_NEAR(r.height(), view.height() - 2 * g, 1); break;
         }
-        if (c.mode != 5)
+        if (c.mode != 5) {
             EXPECT_NEAR(r.width() / r.height(), aspect, 0.01) << "mode " << c.mode;
+        }
     }
 }
 
