@@ -65,6 +65,12 @@ inline constexpr int ExportHtml = 1;
 
 // Lays reports out on pages in twips, keeps them as display lists for the preview, the printer
 // and PDF, and a logical document for RTF and HTML.
+//
+// A report window wires it once: PageEngine(printers), setOutput(PrinterOutput),
+// setSetupDialogs(QtPageSetupDialogs), a PreviewWidget over it; then for every composition a
+// ReportComposer listens to the page events between startDoc() and endDoc()
+// (ReportComposer::composeDocument does both). Pages appear lazily: the first drawing opens
+// page 1 and raises its page-start event.
 class PageEngine {
 public:
     explicit PageEngine(const Printers* printers = nullptr);
