@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <functional>
 #include <vector>
 
@@ -67,6 +70,17 @@ void report(const char* what, double ms, double cli = 0)
     else
         std::printf("  %-46s %9.1f ms\n", what, ms);
     std::fflush(stdout);
+}
+
+// Bytes currently allocated through malloc (SQLite allocates there too).
+qint64 heapInUse()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return 0;
+#endif
 }
 
 // Resident memory of the process from /proc: the heap and other anonymous memory, and the pages
@@ -194,7 +208,7 @@ void benchFile(const QString& path, int titles)
         ds.setDatabaseName(path);
         ds.setRecordSource(QStringLiteral("Recordings"));
         ds.refresh(); // connection and schema in place before measuring
-        const long anonBefore = statusKb("RssAnon:");
+        const qint64 heapBefore = heapInUse();
         const long fileBefore = statusKb("RssFile:");
         const qint64 sqlBefore = sqlite3_memory_used();
         DataSource big(engine);
@@ -204,11 +218,11 @@ void benchFile(const QString& path, int titles)
         big.recordset()->moveLast();
         big.recordset()->moveFirst();
         (void)big.recordset()->field(0);
-        const double anonMb = double(statusKb("RssAnon:") - anonBefore) / 1024.0;
+        const double heapMb = double(heapInUse() - heapBefore) / 1048576.0;
         const double fileMb = double(statusKb("RssFile:") - fileBefore) / 1024.0;
         const double sqlMb = double(sqlite3_memory_used() - sqlBefore) / 1048576.0;
-        std::printf("  %-46s %9.1f MB   (heap growth %.1f MB, of it SQLite's cache %.1f MB; mapped file pages %.1f MB)\n",
-                    "record set over TitleSort, besides SQLite", anonMb - sqlMb, anonMb, sqlMb, fileMb);
+        std::printf("  %-46s %9.1f MB   (malloc'd %.1f MB, of it SQLite %.1f MB; mapped file pages %.1f MB)\n",
+                    "record set over TitleSort, besides SQLite", heapMb - sqlMb, heapMb, sqlMb, fileMb);
     }
 }
 
