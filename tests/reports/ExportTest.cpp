@@ -73,6 +73,24 @@ QList<RtfRow> rtfRows(const QString& rtf)
     return rows;
 }
 
+// For each RTF table row: its number of \\cell marks and the positions of its \\cellx edges.
+QList<QPair<int, QList<int>>> rtfRowEdges(const QString& rtf)
+{
+    QList<QPair<int, QList<int>>> out;
+    qsizetype pos = 0;
+    static const QRegularExpression edge(QStringLiteral("\\\\cellx(\\d+)"));
+    while ((pos = rtf.indexOf(QStringLiteral("\\trowd"), pos)) >= 0) {
+        const qsizetype end = rtf.indexOf(QStringLiteral("\\row\n"), pos);
+        const QString chunk = rtf.mid(pos, end - pos);
+        QList<int> edges;
+        for (auto it = edge.globalMatch(chunk); it.hasNext();)
+            edges << it.next().captured(1).toInt();
+        out.push_back({int(chunk.count(QStringLiteral("\\cell\n"))), edges});
+        pos = end + 1;
+    }
+    return out;
+}
+
 struct Export : ::testing::Test {
     Export()
     {
@@ -126,6 +144,14 @@ TEST_F(Export, RtfKeepsTableSpansHeaderFooterAndPageFields)
     EXPECT_EQ(rtf.count(u'{') - rtf.count(QStringLiteral("\\{")), rtf.count(u'}') - rtf.count(QStringLiteral("\\}")));
 
     const QList<RtfRow> rows = rtfRows(rtf);
+    // Every row well formed: one text per cell definition, cell edges rising left to right.
+    ASSERT_EQ(rtfRowEdges(rtf).size(), rows.size());
+    for (const auto& r : rtfRowEdges(rtf)) {
+        ASSERT_FALSE(r.second.isEmpty());
+        EXPECT_EQ(r.first, r.second.size());
+        for (int i = 1; i < r.second.size(); ++i)
+            EXPECT_GT(r.second[i], r.second[i - 1]);
+    }
     // Heading block: 3 rows of 2 cells; body: heading row + 4 titles + 2 notes rows.
     ASSERT_EQ(rows.size(), 3 + 1 + 4 + 2);
     EXPECT_EQ(rows[0].texts, (QStringList{QStringLiteral("Reelshelf - Full Listing"), path}));
