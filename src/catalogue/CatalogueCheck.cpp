@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
@@ -66,9 +67,37 @@ QByteArray checkFileHeader(const QString& path, bool needWrite)
     return header;
 }
 
+// A crash during a change leaves a journal beside the file; only a writing connection can play it
+// back. That is done for our own files only, so the file is again as after its last whole change.
+void recoverInterruptedChange(const QString& path, const QByteArray& header)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo(journal).size() <= 0)
+        return;
+    if (qFromBigEndian<qint32>(header.constData() + 68) != CatalogueApplicationId)
+        throw unrecognized(path, QStringLiteral("The file is a database of another program, not a video catalogue."));
+    if (!mayWrite(path) || !mayWrite(QFileInfo(path).absolutePath()))
+        throw EngineError(err::ReadOnly, QStringLiteral("Could not open '%1': an interrupted change must be undone "
+                                                        "first, and the file or its folder is read-only.")
+                                             .arg(path));
+    sqlite3* db = openConnection(path, false);
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return;
+    }
+    const EngineError e = sqliteError(db, rc);
+    sqlite3_close_v2(db);
+    if (e.number() == err::RecordLocked)
+        throw EngineError(err::FileLocked,
+                          QStringLiteral("Could not use '%1'; the file is already in use by another process.").arg(path));
+    throw e;
+}
+
 sqlite3* checkCatalogue(const QString& path, bool needWrite)
 {
-    checkFileHeader(path, needWrite);
+    const QByteArray header = checkFileHeader(path, needWrite);
+    recoverInterruptedChange(path, header);
     sqlite3* db = openConnection(path, true);
     try {
         auto integer = [&](const char* pragma) {

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
+#include "catalogue/JetDialect.h"
 #include "catalogue/Schema.h"
 
 #include <QDir>
@@ -201,6 +202,39 @@ TEST(BadDataFiles, ChangeBlockedByAnotherWriterIsReportedAndNotWritten)
     rs.update(); // the edit is still pending and now goes through
     EXPECT_EQ(plainQuery(path, QStringLiteral("SELECT count(*) FROM Recordings WHERE [Video Title] = 'Blocked'")),
               QStringList{QStringLiteral("1")});
+}
+
+TEST(BadDataFiles, ChangeInterruptedByACrashIsUndoneOnOpen)
+{
+    TempFolder dir;
+    QList<TitleRow> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.append({QStringLiteral("Title %1").arg(i), QStringLiteral("Star"), QStringLiteral("Drama"),
+                     QStringLiteral("DVD"), QString::number(i), QStringLiteral("Shelf"), QString(200, QLatin1Char('n'))});
+    const QString path = makeCatalogue(dir, QStringLiteral("Live.mdb"), rows);
+    const QStringList before = plainQuery(path, QStringLiteral("SELECT Notes || Location FROM Recordings ORDER BY RecID"));
+
+    // Take the file and its journal as they stand in the middle of a change, as a crash leaves them.
+    const QString crashed = dir.file(QStringLiteral("Crashed.mdb"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    jet::registerDialect(db);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE Recordings SET Notes = 'gone', "
+                               "Location = 'lost';", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFile::copy(path, crashed));
+    ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_NE(plainQuery(crashed, QStringLiteral("SELECT count(*) FROM Recordings WHERE Location = 'lost'")).value(0),
+              QStringLiteral("0"))
+        << "the copy must hold part of the unfinished change";
+
+    Engine engine;
+    auto ds = openSource(engine, crashed, QStringLiteral("TitleSort"));
+    EXPECT_EQ(ds->recordset()->recordCount(), 400);
+    EXPECT_FALSE(QFile::exists(crashed + QStringLiteral("-journal")));
+    EXPECT_EQ(plainQuery(crashed, QStringLiteral("SELECT Notes || Location FROM Recordings ORDER BY RecID")), before);
 }
 
 } // namespace
