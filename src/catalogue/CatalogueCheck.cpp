@@ -67,8 +67,7 @@ QByteArray checkFileHeader(const QString& path, bool needWrite)
     return header;
 }
 
-// A crash during a change leaves a journal beside the file; only a writing connection can play it
-// back. That is done for our own files only, so the file is again as after its last whole change.
+// Only a writing connection can play a journal back; that is done for our own files only.
 void recoverInterruptedChange(const QString& path, const QByteArray& header)
 {
     const QString journal = path + QStringLiteral("-journal");

@@ -13,6 +13,10 @@ namespace rs {
 // on it (the caller closes it); throws EngineError otherwise.
 sqlite3* checkCatalogue(const QString& path, bool needWrite);
 
+// Plays back the journal a crash left beside a catalogue (header: its first 100 bytes), so the file is
+// again as after its last whole change. Does nothing without such a journal.
+void recoverInterruptedChange(const QString& path, const QByteArray& header);
+
 // Checks existence, permissions and the SQLite header only; returns the first 100 bytes.
 QByteArray checkFileHeader(const QString& path, bool needWrite);
 

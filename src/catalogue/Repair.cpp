@@ -129,6 +129,18 @@ int rebuildCatalogue(const QString& path)
                           QStringLiteral("Unrecognized database format '%1'. The file is not a video catalogue.")
                               .arg(path));
 
+    // Undo a change a crash interrupted; a journal that cannot be played back is set aside, and the
+    // file is rebuilt from what it holds.
+    const QString journal = path + QStringLiteral("-journal");
+    try {
+        recoverInterruptedChange(path, header);
+    } catch (const EngineError& e) {
+        if (e.number() == err::FileLocked)
+            throw;
+        QFile::remove(journal + QStringLiteral(".old"));
+        QFile::rename(journal, journal + QStringLiteral(".old"));
+    }
+
     const QFileInfo info(path);
     const QString fresh = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".")
         + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".repair");
@@ -176,7 +188,6 @@ int rebuildCatalogue(const QString& path)
 
     QFile::setPermissions(fresh, QFile::permissions(path));
     // A journal left by a crash belongs to the damaged file; it must not be replayed on the new one.
-    const QString journal = path + QStringLiteral("-journal");
     if (QFileInfo::exists(journal)) {
         QFile::remove(journal + QStringLiteral(".old"));
         QFile::rename(journal, journal + QStringLiteral(".old"));

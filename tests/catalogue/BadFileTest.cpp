@@ -1,6 +1,5 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
-#include "catalogue/JetDialect.h"
 #include "catalogue/Schema.h"
 
 #include <QDir>
@@ -214,18 +213,7 @@ TEST(BadDataFiles, ChangeInterruptedByACrashIsUndoneOnOpen)
     const QString path = makeCatalogue(dir, QStringLiteral("Live.mdb"), rows);
     const QStringList before = plainQuery(path, QStringLiteral("SELECT Notes || Location FROM Recordings ORDER BY RecID"));
 
-    // Take the file and its journal as they stand in the middle of a change, as a crash leaves them.
-    const QString crashed = dir.file(QStringLiteral("Crashed.mdb"));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    jet::registerDialect(db);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE Recordings SET Notes = 'gone', "
-                               "Location = 'lost';", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    ASSERT_TRUE(QFile::copy(path, crashed));
-    ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    const QString crashed = crashedCopy(dir, path, QStringLiteral("Crashed.mdb"));
     ASSERT_NE(plainQuery(crashed, QStringLiteral("SELECT count(*) FROM Recordings WHERE Location = 'lost'")).value(0),
               QStringLiteral("0"))
         << "the copy must hold part of the unfinished change";

@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "catalogue/JetDialect.h"
+
 #include <QFile>
 #include <sqlite3.h>
 
@@ -80,6 +82,22 @@ QList<TitleRow> sampleRows()
         {QStringLiteral("eclair"), QStringLiteral("Bakers"), QStringLiteral("Documentary"), QStringLiteral("DVD"),
          QStringLiteral("7"), QStringLiteral("Shelf 2"), QString()},
     };
+}
+
+QString crashedCopy(const TempFolder& dir, const QString& path, const QString& name)
+{
+    const QString crashed = dir.file(name);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    jet::registerDialect(db);
+    // A tiny cache makes SQLite write changed pages into the file before the commit.
+    sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE Recordings SET Notes = 'gone', Location = 'lost';", nullptr,
+                 nullptr, nullptr);
+    QFile::copy(path, crashed);
+    QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return crashed;
 }
 
 } // namespace rs::test

@@ -34,4 +34,9 @@ std::unique_ptr<DataSource> openSource(Engine& engine, const QString& path, cons
 
 QList<TitleRow> sampleRows();
 
+// A copy (named name, in dir) of the catalogue at path taken in the middle of a change that sets
+// every Notes to 'gone' and Location to 'lost': the file partly changed and its journal beside it,
+// as a crash leaves them. The catalogue at path itself is left unchanged.
+QString crashedCopy(const TempFolder& dir, const QString& path, const QString& name);
+
 } // namespace rs::test

@@ -173,6 +173,19 @@ TEST(Repair, KeepsEveryReadableRecordOfATruncatedFile)
     EXPECT_EQ(ds->recordset()->recordCount(), repaired.size());
 }
 
+TEST(Repair, UndoesAChangeACrashInterruptedBeforeRebuilding)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Live.mdb"), manyRows(400));
+    const QStringList rows = plainRows(path, AllRows);
+    const QString crashed = crashedCopy(dir, path, QStringLiteral("Crashed.mdb"));
+    ASSERT_TRUE(QFile::exists(crashed + QStringLiteral("-journal")));
+    Engine engine;
+    engine.repairDatabase(crashed);
+    EXPECT_EQ(plainRows(crashed, AllRows), rows);
+    EXPECT_FALSE(QFile::exists(crashed + QStringLiteral("-journal")));
+}
+
 TEST(Repair, FailsWithoutTouchingFilesItCannotRebuild)
 {
     struct Case {
