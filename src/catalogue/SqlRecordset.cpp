@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace rs {
 
@@ -454,8 +455,8 @@ bool SqlRecordset::streamWindow(int start) const
             m_streamNext = -1;
             return false;
         }
-        for (int f = 0; f < fields; ++f)
-            *cell++ = m_stream.value(f);
+        readRow(m_stream, cell);
+        cell += fields;
     }
     m_streamNext = end;
     if (end == n) {
@@ -466,6 +467,31 @@ bool SqlRecordset::streamWindow(int start) const
     m_winRows = end - start;
     m_winStamp = m_db->changeCount();
     return true;
+}
+
+void SqlRecordset::readRow(const Statement& st, QVariant* cells) const
+{
+    const int fields = int(m_names.size());
+    if (int(m_lastText.size()) != fields) {
+        m_lastText.assign(size_t(fields), std::string());
+        m_lastValue.assign(size_t(fields), QVariant());
+    }
+    sqlite3_stmt* h = st.get();
+    for (int f = 0; f < fields; ++f) {
+        if (sqlite3_column_type(h, f) != SQLITE_TEXT) {
+            cells[f] = st.value(f);
+            continue;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, f));
+        const size_t size = size_t(sqlite3_column_bytes(h, f));
+        std::string& last = m_lastText[size_t(f)];
+        QVariant& value = m_lastValue[size_t(f)];
+        if (!value.isValid() || last.size() != size || std::memcmp(last.data(), text, size) != 0) {
+            last.assign(text, size);
+            value = QVariant(QString::fromUtf8(text, qsizetype(size)));
+        }
+        cells[f] = value;
+    }
 }
 
 void SqlRecordset::fetchWindow(int start) const
@@ -504,9 +530,7 @@ void SqlRecordset::fetchWindow(int start) const
         const qint64 key = m_fetch.int64(fields);
         auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(key, -1));
         for (; it != places.end() && it->first == key; ++it) {
-            QVariant* cell = &m_cells[size_t(it->second) * size_t(fields)];
-            for (int f = 0; f < fields; ++f)
-                cell[f] = m_fetch.value(f);
+            readRow(m_fetch, &m_cells[size_t(it->second) * size_t(fields)]);
             m_present[size_t(it->second)] = 1;
         }
     }

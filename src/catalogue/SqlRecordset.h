@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rs {
@@ -68,6 +69,7 @@ private:
     // The fields of the row at pos, or null when the row is gone (deleted elsewhere).
     const QVariant* cachedRow(int pos) const;
     bool streamWindow(int start) const;
+    void readRow(const Statement& st, QVariant* cells) const;
     void fetchWindow(int start) const;
     void notifyCurrent();
     void releaseStatements();
@@ -102,6 +104,10 @@ private:
     mutable int m_winRows = 0;
     mutable std::vector<QVariant> m_cells;  // m_winRows × field count
     mutable std::vector<char> m_present;    // per row: found when read
+    // The last text read in each field and its value: a repeated text (the same volume, media
+    // type or location on consecutive rows) shares one string instead of converting it again.
+    mutable std::vector<std::string> m_lastText;
+    mutable std::vector<QVariant> m_lastValue;
     mutable qint64 m_winStamp = -1;
 
     // A walk from the start runs the record source itself, as a plain SELECT would; rows are
