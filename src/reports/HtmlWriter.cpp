@@ -14,7 +14,7 @@ namespace {
 
 QString inches(double twips) { return QString::number(twips / 1440.0, 'f', 3) + QStringLiteral("in"); }
 
-QString fontCss(const FontSpec& f)
+QString fontCss(const FontStyle& f)
 {
     return QStringLiteral("font-family:'%1';font-size:%2pt;font-weight:%3;font-style:%4")
         .arg(f.name.toHtmlEscaped(), QString::number(f.size), f.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
@@ -74,7 +74,7 @@ void Html::table(const DocTable& dt)
     QHash<QPair<int, int>, int> spacing;
     QHash<QString, int> fonts;
     auto cellFont = [&](const TableCell& cell) {
-        FontSpec f = dt.font;
+        FontStyle f = dt.font;
         if (cell.fontSize)
             f.size = *cell.fontSize;
         if (cell.bold)

@@ -30,7 +30,7 @@ bool fontAvailable(const QString& name)
     return QFontInfo(QFont(name)).family() != fallback;
 }
 
-PageBand splitBand(const QString& text, const FontSpec& font)
+PageBand splitBand(const QString& text, const FontStyle& font)
 {
     const QStringList parts = text.split(u'|');
     PageBand band;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/FontSpec.h"
+#include "reports/FontStyle.h"
 #include "reports/PageItems.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportTable.h"
@@ -152,7 +152,7 @@ public:
     void setFontBold(bool b) { m_font.bold = b; }
     bool fontItalic() const { return m_font.italic; }
     void setFontItalic(bool i) { m_font.italic = i; }
-    FontSpec font() const { return m_font; }
+    FontStyle font() const { return m_font; }
     double penWidth() const { return m_penWidth; }
     void setPenWidth(double twips) { m_penWidth = twips; }
     bool setPenWidth(const QString& m);
@@ -167,8 +167,8 @@ public:
     QString header() const { return m_header; }
     void setFooter(const QString& text) { m_footer = text; }
     QString footer() const { return m_footer; }
-    void setHeaderFont(const FontSpec& f) { m_bandFont = f; }
-    FontSpec headerFont() const { return m_bandFont; }
+    void setHeaderFont(const FontStyle& f) { m_bandFont = f; }
+    FontStyle headerFont() const { return m_bandFont; }
     int pageRules() const { return m_pageRules; }
     void setPageRules(int rules) { m_pageRules = rules; }
     // For flowing outputs (RTF): the header and page rules of pages after the first, which a
@@ -260,10 +260,10 @@ private:
     double m_x = 0, m_y = 0;
     bool m_yTouched = false;
     int m_textAlign = 0;
-    FontSpec m_font;
+    FontStyle m_font;
     double m_penWidth = 1;
     QString m_header, m_footer, m_flowingLaterHeader;
-    FontSpec m_bandFont{QStringLiteral("Arial"), 8, true, false};
+    FontStyle m_bandFont{QStringLiteral("Arial"), 8, true, false};
     int m_pageRules = 0;
     QChar m_colSep = u'|';
     QChar m_rowSep = QChar(0xA8);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/FontSpec.h"
+#include "reports/FontStyle.h"
 #include "reports/ReportTable.h"
 
 #include <QString>
@@ -18,23 +18,23 @@ struct DocRule {
 struct DocText { // text printed at the current position
     QString text;
     int align = 0;
-    FontSpec font;
+    FontStyle font;
 };
 struct DocParagraph {
     QString text;
     int align = 0;
-    FontSpec font;
+    FontStyle font;
 };
 struct DocTable {
     std::shared_ptr<const ReportTable> table;
-    FontSpec font;
+    FontStyle font;
 };
 using DocBlock = std::variant<DocRule, DocText, DocParagraph, DocTable>;
 
 // Header or footer: three parts and their font.
 struct PageBand {
     QString left, centre, right;
-    FontSpec font;
+    FontStyle font;
     bool empty() const { return left.isEmpty() && centre.isEmpty() && right.isEmpty(); }
 };
 

@@ -63,7 +63,7 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
     e.setTextAlign(0);
     const ReportStyleInfo style = reportStyleInfo(m_settings.style);
     e.setTableBorder(style.tableBorder);
-    e.setHeaderFont(FontSpec{QStringLiteral("Arial"), 8, true, false});
+    e.setHeaderFont(FontStyle{QStringLiteral("Arial"), 8, true, false});
     e.setPageRules(1);
     const QString name = m_settings.userName.trimmed();
     const QString right = m_settings.printUserName && !name.isEmpty() ? QStringLiteral("Video Library of ") + name : QString();
@@ -170,7 +170,7 @@ void ReportComposer::documentCompleted()
     m_progress.setMessage(crlf + crlf + QStringLiteral("Formatting ") + QString::number(count) + QStringLiteral(" pages..."));
     m_lastCaption.clear();
     meter(0);
-    const FontSpec band = e.headerFont();
+    const FontStyle band = e.headerFont();
     e.setFontName(band.name);
     e.setFontSize(band.size);
     e.setFontBold(band.bold);

@@ -21,7 +21,7 @@ public:
 
 private:
     int fontIndex(const QString& name);
-    QByteArray fontRun(const FontSpec& f) const;
+    QByteArray fontRun(const FontStyle& f) const;
     QByteArray escape(const QString& text) const;
     QByteArray band(const PageBand& b, const char* group, bool ruleBelow, bool ruleAbove, bool fields);
     void table(const DocTable& t);
@@ -58,7 +58,7 @@ int Rtf::fontIndex(const QString& name)
     return i;
 }
 
-QByteArray Rtf::fontRun(const FontSpec& f) const
+QByteArray Rtf::fontRun(const FontStyle& f) const
 {
     QByteArray out = "\\f" + QByteArray::number(m_fonts.indexOf(f.name)) + "\\fs"
         + QByteArray::number(qRound(f.size * 2));
@@ -160,7 +160,7 @@ void Rtf::table(const DocTable& dt)
             const CellAlign align = cell.align.value_or(t.columns[c].align);
             cd += align == CellAlign::LeftMiddle || (t.columns[c].plus && s.rowSpan > 1) ? "\\clvertalc" : "\\clvertalt";
             def += cd + "\\cellx" + QByteArray::number(edges[size_t(ownerCol + colSpan - 1)]);
-            FontSpec f = dt.font;
+            FontStyle f = dt.font;
             if (cell.fontSize)
                 f.size = *cell.fontSize;
             if (cell.bold)

@@ -8,7 +8,7 @@
 
 namespace rs {
 
-TableLayout::TableLayout(PageEngine& engine, const ReportTable& table, const FontSpec& baseFont)
+TableLayout::TableLayout(PageEngine& engine, const ReportTable& table, const FontStyle& baseFont)
     : m_engine(engine), m_table(table), m_base(baseFont)
 {
     m_rows = int(table.rows.size());
@@ -54,14 +54,14 @@ void TableLayout::measure()
         for (int c = 0; c < m_cols; ++c) {
             Cell& cl = cell(r, c);
             const TableCell& src = row.cells[c];
-            FontSpec spec = m_base;
+            FontStyle style = m_base;
             if (src.fontSize)
-                spec.size = *src.fontSize;
+                style.size = *src.fontSize;
             if (src.bold)
-                spec.bold = *src.bold;
+                style.bold = *src.bold;
             if (src.italic)
-                spec.italic = *src.italic;
-            cl.font = spec == m_base ? baseIndex : fonts.indexOf(spec);
+                style.italic = *src.italic;
+            cl.font = style == m_base ? baseIndex : fonts.indexOf(style);
             if (firstFont) {
                 textMax = fonts.lineHeight(cl.font);
                 firstFont = false;

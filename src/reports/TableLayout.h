@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/FontSpec.h"
+#include "reports/FontStyle.h"
 #include "reports/ReportTable.h"
 
 #include <QStringList>
@@ -16,7 +16,7 @@ class PageEngine;
 // at the top of the next page.
 class TableLayout {
 public:
-    TableLayout(PageEngine& engine, const ReportTable& table, const FontSpec& baseFont);
+    TableLayout(PageEngine& engine, const ReportTable& table, const FontStyle& baseFont);
     void run();
 
     // Inner padding of a cell, twips.
@@ -56,7 +56,7 @@ private:
 
     PageEngine& m_engine;
     const ReportTable& m_table;
-    FontSpec m_base;
+    FontStyle m_base;
     int m_rows = 0;
     int m_cols = 0;
     int m_firstBody = 1;

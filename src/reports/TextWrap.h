@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/FontSpec.h"
+#include "reports/FontStyle.h"
 
 #include <QFontMetricsF>
 #include <QString>

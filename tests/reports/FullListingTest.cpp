@@ -337,7 +337,7 @@ TEST_F(Listing, SmallFontIsPrintedAtEightPoints)
     for (const auto& item : engine.page(1).texts)
         if (item.text.startsWith(QStringLiteral("Title 0001"))) {
             sawBody = true;
-            EXPECT_EQ(engine.fonts().spec(item.font).size, 8);
+            EXPECT_EQ(engine.fonts().style(item.font).size, 8);
         }
     EXPECT_TRUE(sawBody);
 }

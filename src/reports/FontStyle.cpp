@@ -1,33 +1,33 @@
-#include "reports/FontSpec.h"
+#include "reports/FontStyle.h"
 
 #include <QtMath>
 
 namespace rs {
 
-size_t qHash(const FontSpec& f, size_t seed)
+size_t qHash(const FontStyle& f, size_t seed)
 {
     return ::qHashMulti(seed, f.name, qRound(f.size * 100), f.bold, f.italic);
 }
 
-QFont FontTable::makeFont(const FontSpec& spec)
+QFont FontTable::makeFont(const FontStyle& style)
 {
-    QFont font(spec.name);
-    font.setPixelSize(qMax(1, qRound(spec.size * 20)));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(style.name);
+    font.setPixelSize(qMax(1, qRound(style.size * 20)));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
-quint16 FontTable::indexOf(const FontSpec& spec)
+quint16 FontTable::indexOf(const FontStyle& style)
 {
-    const auto it = m_index.constFind(spec);
+    const auto it = m_index.constFind(style);
     if (it != m_index.constEnd())
         return *it;
-    const QFont font = makeFont(spec);
-    m_entries.push_back(std::unique_ptr<Entry>(new Entry{spec, font, QFontMetricsF(font)}));
+    const QFont font = makeFont(style);
+    m_entries.push_back(std::unique_ptr<Entry>(new Entry{style, font, QFontMetricsF(font)}));
     const auto index = quint16(m_entries.size() - 1);
-    m_index.insert(spec, index);
+    m_index.insert(style, index);
     return index;
 }
 

@@ -10,23 +10,23 @@
 namespace rs {
 
 // A report font as the engine sees it. Sizes are points; layout works in twips (20 per point).
-struct FontSpec {
+struct FontStyle {
     QString name = QStringLiteral("Arial");
     double size = 10;
     bool bold = false;
     bool italic = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
-size_t qHash(const FontSpec& f, size_t seed = 0);
+size_t qHash(const FontStyle& f, size_t seed = 0);
 
 // The fonts of one document, by index; each with a QFont whose pixel size is its size in twips,
 // so the same metrics hold on screen, on paper and in files.
 class FontTable {
 public:
-    quint16 indexOf(const FontSpec& spec);
-    const FontSpec& spec(quint16 index) const { return m_entries[index]->spec; }
+    quint16 indexOf(const FontStyle& style);
+    const FontStyle& style(quint16 index) const { return m_entries[index]->style; }
     const QFont& font(quint16 index) const { return m_entries[index]->font; }
     const QFontMetricsF& metrics(quint16 index) const { return m_entries[index]->metrics; }
     double lineHeight(quint16 index) const { return m_entries[index]->metrics.lineSpacing(); }
@@ -36,17 +36,17 @@ public:
     int count() const { return int(m_entries.size()); }
     void clear();
 
-    static QFont makeFont(const FontSpec& spec);
+    static QFont makeFont(const FontStyle& style);
 
 private:
     struct Entry {
-        FontSpec spec;
+        FontStyle style;
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, double> widths;
     };
     std::vector<std::unique_ptr<Entry>> m_entries;
-    QHash<FontSpec, quint16> m_index;
+    QHash<FontStyle, quint16> m_index;
 };
 
 } // namespace rs
