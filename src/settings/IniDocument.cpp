@@ -1,5 +1,7 @@
 #include "settings/IniDocument.h"
 
+#include "settings/VbConvert.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -30,16 +32,7 @@ QString trimBlanks(QStringView text)
 }
 
 // Names given by a caller lose outer spaces (not tabs), as the platform's writer does.
-QString trimArgument(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && text.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return text.mid(b, e - b);
-}
+QString trimArgument(const QString& text) { return TrimSpaces(text); }
 
 QString singleLine(QString text)
 {
