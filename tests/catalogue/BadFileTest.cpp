@@ -110,8 +110,8 @@ TEST(BadDataFiles, MissingFileIsError3024AndNothingIsCreated)
 TEST(BadDataFiles, FilesWithoutReadOrWritePermissionAreRefused)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: permission bits do not stop root, so a refused read or write "
-                        "cannot be produced here";
+        GTEST_SKIP() << "running as root: permission bits do not stop root; the unprivileged run of this "
+                        "suite covers the case";
     TempFolder dir;
     const QString path = makeCatalogue(dir, QStringLiteral("Locked.mdb"), sampleRows());
     const QByteArray before = bytesOf(path);
