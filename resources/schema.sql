@@ -1,7 +1,9 @@
 -- The catalogue data file: title records, the two lists and the six sort orders.
 -- Text columns use NOCASE, which the catalogue program replaces on each connection with its own
 -- case-insensitive order that puts accented letters beside their base letter. Other SQLite tools
--- fall back to the built-in NOCASE and can still read every table and view.
+-- fall back to the built-in NOCASE: they read every table and view in full, but their searches
+-- through a text index may miss rows, and their changes to Recordings can leave the indexes out of
+-- the program's order (Repair rebuilds them).
 
 PRAGMA application_id = 1381188422;  -- 'RSCF': marks a Reelshelf catalogue file
 PRAGMA user_version = 1;             -- schema revision
