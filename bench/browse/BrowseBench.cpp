@@ -118,7 +118,8 @@ int main(int argc, char** argv)
         return 1;
     window.resize(1200, 800);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "window not exposed; paint times may be off\n");
     QApplication::processEvents();
     const long before = residentKb();
 

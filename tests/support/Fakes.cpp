@@ -2,16 +2,33 @@
 
 namespace rs::test {
 
+namespace {
+
+// GCC 12 wrongly sees the moved-from optional<QString> as uninitialised here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// The next scripted answer, or fallback when the script has run out.
+template <typename T, typename F>
+T takeNext(std::deque<T>& queue, F fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T next = std::move(queue.front());
+    queue.pop_front();
+    return next;
+}
+
+} // namespace
+
 MsgAnswer ScriptedPrompt::message(const Message& msg)
 {
     messages.append(msg);
     if (onMessage)
         onMessage(msg);
-    if (!answers.empty()) {
-        const MsgAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
+    if (!answers.empty())
+        return takeNext(answers, MsgAnswer::Ok);
     switch (msg.buttons) {
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
@@ -24,21 +41,13 @@ MsgAnswer ScriptedPrompt::message(const Message& msg)
 std::optional<QString> ScriptedPrompt::input(const QString& title, const QString&, const QString& initial)
 {
     inputTitles.append(title);
-    if (inputs.empty())
-        return initial;
-    auto a = inputs.front();
-    inputs.pop_front();
-    return a;
+    return takeNext(inputs, std::optional<QString>(initial));
 }
 
 std::optional<QString> ScriptedFileDialogs::next(const FileDialogRequest& req)
 {
     requests.append(req);
-    if (answers.empty())
-        return std::nullopt;
-    auto a = answers.front();
-    answers.pop_front();
-    return a;
+    return takeNext(answers, std::optional<QString>());
 }
 
 std::optional<QString> ScriptedFileDialogs::openFile(const FileDialogRequest& req) { return next(req); }
@@ -48,11 +57,7 @@ std::optional<QString> ScriptedFileDialogs::folder(const FileDialogRequest& req)
 std::optional<QStringList> ScriptedFileDialogs::openFiles(const FileDialogRequest& req)
 {
     requests.append(req);
-    if (multiAnswers.empty())
-        return std::nullopt;
-    auto a = multiAnswers.front();
-    multiAnswers.pop_front();
-    return a;
+    return takeNext(multiAnswers, std::optional<QStringList>());
 }
 
 bool RecordingShell::openUrl(const QString& url)
