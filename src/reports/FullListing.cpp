@@ -3,6 +3,8 @@
 #include "reports/ReportComposer.h"
 #include "reports/ReportFormats.h"
 
+#include <vector>
+
 namespace rs {
 
 namespace {
@@ -92,6 +94,8 @@ void ReportComposer::ComposeFullRept(Recordset& records)
     int rows = 0;
     int shown = 0;
     const QString emptyNotesCells = QString(col) + col + col + col + rowSep;
+    // Which body rows are notes rows: a record whose own first cell starts "Notes:" is not one.
+    std::vector<bool> notesRow(1, false);
     if (!(records.bof() && records.eof()))
         records.moveFirst();
     while (!records.eof()) {
@@ -104,6 +108,7 @@ void ReportComposer::ComposeFullRept(Recordset& records)
         const QString titleCell = title + QStringLiteral(" (") + category + u')';
         ++m_records;
         ++rows;
+        notesRow.push_back(false);
         switch (kind) {
         case 1: body += star + col + titleCell + col + volume + col + media + col + location + rowSep; break;
         case 2: body += volume + col + titleCell + col + star + col + media + col + location + rowSep; break;
@@ -113,6 +118,7 @@ void ReportComposer::ComposeFullRept(Recordset& records)
             const QString notes = cellText(6);
             if (!notes.isEmpty()) {
                 ++rows;
+                notesRow.push_back(true);
                 body += QStringLiteral("Notes: ") + notes + emptyNotesCells;
             }
         }
@@ -148,16 +154,17 @@ void ReportComposer::ComposeFullRept(Recordset& records)
                 e.setTableCell(TableCellAttr::SpaceBelow, i, 0, 10);
                 e.setTableCell(TableCellAttr::FontBold, i, 0, i == 0);
                 const QString first = e.tableCell(TableCellAttr::Text, i, 1).toString();
-                // 11. Equal first-column texts of consecutive rows share one cell.
+                const bool isNotes = notesRow[size_t(i)];
+                // 11. Equal first-column texts of consecutive rows share one cell; a notes row ends a run.
                 if (grouping && i > 0) {
-                    if (i == rows && compare && first == *compare) {
+                    if (i == rows && !isNotes && compare && first == *compare) {
                         ++run;
                         e.setTableCell(TableCellAttr::RowSpan, i + 1 - run, 1, run);
                         if (kind == 2)
                             for (int k = i + 1 - run; k <= i; ++k)
                                 e.setTableCell(TableCellAttr::KeepWithNext, k, 0, true);
                         compare = QString();
-                    } else if (i < rows && compare && first == *compare) {
+                    } else if (i < rows && !isNotes && compare && first == *compare) {
                         ++run;
                     } else {
                         if (run > 1) {
@@ -166,12 +173,12 @@ void ReportComposer::ComposeFullRept(Recordset& records)
                                 for (int k = i - run; k <= i - 2; ++k)
                                     e.setTableCell(TableCellAttr::KeepWithNext, k, 0, true);
                         }
-                        compare = first;
+                        compare = isNotes ? std::optional<QString>() : std::optional<QString>(first);
                         run = 1;
                     }
                 }
                 // 12. A notes row: the notes stand across the last three columns.
-                if (i > 0 && first.startsWith(QStringLiteral("Notes:"))) {
+                if (isNotes) {
                     e.setTableCell(TableCellAttr::RowSpan, i - 1, 1, 2);
                     e.setTableCell(TableCellAttr::Text, i, 3, first);
                     e.setTableCell(TableCellAttr::Text, i, 1, QString());

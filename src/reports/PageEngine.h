@@ -246,7 +246,7 @@ private:
     PageOutput* m_output = nullptr;
     PageSetupDialogs* m_dialogs = nullptr;
 
-    QString m_jobName;
+    QString m_jobName = QStringLiteral("Reelshelf Report");
     QString m_device = displayDevice();
     int m_orientation = 0;
     int m_paperSize = 1;

@@ -252,6 +252,35 @@ QList<int> resolveSpansForTest(const ReportTable& t)
     return out;
 }
 
+TEST_F(Listing, RecordWhoseFirstCellStartsNotesIsAnOrdinaryRow)
+{
+    settings.includeNotes = true;
+    settings.style = 2;
+    // By star(s): the second record's star text looks like a notes row; so does the third record's.
+    compose({TitleRow{QStringLiteral("Alien"), QStringLiteral("Notes: Band"), QStringLiteral("Horror"),
+                      QStringLiteral("DVD"), QStringLiteral("12"), QStringLiteral("A1"), QString()},
+             TitleRow{QStringLiteral("Brazil"), QStringLiteral("Notes: Band"), QStringLiteral("Comedy"),
+                      QStringLiteral("VHS"), QStringLiteral("3"), QStringLiteral("B2"), QStringLiteral("Cut")},
+             TitleRow{QStringLiteral("Casablanca"), QStringLiteral("Notes: Cut"), QStringLiteral("Drama"),
+                      QStringLiteral("VHS"), QStringLiteral("4"), QStringLiteral("C3"), QString()}},
+            1, QStringLiteral("SELECT * FROM Recordings ORDER BY RecID"));
+    const ReportTable& t = bodyTable();
+    ASSERT_EQ(t.bodyRowCount(), 4);
+    // Records keep their cells where they are.
+    for (int r : {1, 2, 4}) {
+        EXPECT_EQ(t.rows[r].cells[2].colSpan, 1) << r;
+        EXPECT_NE(t.rows[r].cells[0].text, QString()) << r;
+        EXPECT_NE(t.rows[r].cells[0].italic, true) << r;
+    }
+    EXPECT_EQ(t.rows[2].cells[2].text, QStringLiteral("3"));
+    EXPECT_EQ(t.rows[4].cells[2].text, QStringLiteral("4"));
+    EXPECT_EQ(t.rows[4].cells[4].text, QStringLiteral("C3"));
+    // The real notes row stands across the last three columns; the record before it shares its star.
+    EXPECT_EQ(t.rows[3].cells[2].text, QStringLiteral("Notes: Cut"));
+    EXPECT_EQ(t.rows[3].cells[2].colSpan, 3);
+    EXPECT_EQ(resolveSpansForTest(t), (QList<int>{3, 0, 0, 1}));
+}
+
 struct GroupCase {
     int kind;
     int style;

@@ -1,4 +1,6 @@
 #include "Fakes.h"
+#include "ReportTestSupport.h"
+#include "TempFolder.h"
 #include "reports/Measure.h"
 #include "reports/PageEngine.h"
 #include "reports/ReportFormats.h"
@@ -378,6 +380,20 @@ TEST_F(LayoutFixture, OverlayWritesOnAFinishedPage)
     EXPECT_EQ(engine.currentPage(), pages);
     EXPECT_TRUE(pageTexts(engine, 1).contains(QStringLiteral("stamp")));
     EXPECT_FALSE(pageTexts(engine, pages).contains(QStringLiteral("stamp")));
+}
+
+TEST(PageEngineDocument, JobNameIsTheReportNameUnlessSet)
+{
+    test::TempFolder dir;
+    PageEngine e;
+    EXPECT_EQ(e.jobName(), QStringLiteral("Reelshelf Report"));
+    e.startDoc();
+    e.paragraph(QStringLiteral("text"));
+    e.endDoc();
+    EXPECT_EQ(e.document().title, QStringLiteral("Reelshelf Report"));
+    const QString pdf = dir.file(QStringLiteral("job.pdf"));
+    ASSERT_TRUE(e.writePdf(pdf));
+    EXPECT_TRUE(test::runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Reelshelf Report")));
 }
 
 TEST(PageEngineFonts, NamesTheSystemCanSupply)
