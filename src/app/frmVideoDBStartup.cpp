@@ -348,6 +348,10 @@ void frmVideoDB::cboViewRecs_Click()
             m_browse->selectFirstRow();
         }
         m_state.busy = false;
+        // The grid moved to row 1 while busy: take that row as the current one and drop the
+        // skip FixGridCols left, or the next row the user picks would not move the record.
+        m_state.currentGridRow = m_browse->gridCurrentRow();
+        m_state.skipRowChange = false;
     }
     EnableMenus();
     focusGrid();

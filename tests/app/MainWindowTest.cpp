@@ -416,6 +416,39 @@ TEST_F(AppTest, FocusedControlShowsItsHelpInTheStatusBar)
     }
 }
 
+TEST_F(AppTest, RowMovesAfterALetterViewMoveTheRecord)
+{
+    // Titles "A Title 0", "B Title 1", ...: "A" also holds "A Title 26" and "A Title 52".
+    const QString path = catalogue("movies.mdb", 60);
+    writeSettings({}, "autol=True\r\n1recf=" + path + "\r\n");
+    ASSERT_TRUE(start());
+    QTableView* grid = win().browse()->grid();
+    win().browse()->setGridCurrentRow(5);
+    ASSERT_EQ(state.currentGridRow, 5);
+
+    QComboBox* view = win().sortSearch()->cboViewRecs();
+    view->setCurrentIndex(2); // "A"
+    win().cboViewRecs_Click();
+    ASSERT_EQ(state.recordCount, 3);
+    EXPECT_EQ(state.currentGridRow, 1);
+    EXPECT_FALSE(state.skipRowChange);
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(win().browse()->gridCurrentRow(), 2);
+    EXPECT_EQ(state.currentGridRow, 2);
+    EXPECT_EQ(win().data1().recordset()->absolutePosition(), 1);
+    EXPECT_EQ(win().browse()->detailText(0), "A Title 26");
+
+    // Back to every title: the row the user picks is the record shown.
+    view->setCurrentIndex(0);
+    win().cboViewRecs_Click();
+    ASSERT_EQ(state.recordCount, 60);
+    win().browse()->setGridCurrentRow(2);
+    EXPECT_EQ(win().data1().recordset()->absolutePosition(), 1);
+    EXPECT_EQ(win().browse()->detailText(0), "A Title 26");
+}
+
 TEST_F(AppTest, ChoosingTheAppliedLetterOnlyReappliesTheMenus)
 {
     const QString path = catalogue("movies.mdb", 4);
