@@ -3,12 +3,14 @@
 #include "PrintQt.h"
 #include "CatalogueFixture.h"
 #include "browse/BrowseGridModel.h"
+#include "app/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
 #include "catalogue/RecentFiles.h"
 #include "catalogue/Schema.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -170,4 +172,35 @@ TEST_F(WindowFlows, WideningTheWindowWidensTheColumns)
         EXPECT_EQ(grid->columnWidth(c),
                   panel().twipsToPixels(static_cast<int>(std::lround(BrowseGridModel::kBaseWidths[c] * factor))))
             << c;
+}
+
+TEST_F(WindowFlows, AFileOpenedInAWideWindowFillsTheGridWidth)
+{
+    win().resize(1000, 600);
+    QApplication::processEvents();
+    QTableView* grid = panel().grid();
+    win().resize(1000 + grid->width() / 2, 600);
+    QApplication::processEvents();
+    const double factor = panel().pixelsToTwips(grid->width()) / 10035.0;
+    ASSERT_GT(factor, 1.0);
+
+    open(catalogue(QStringLiteral("movies.mdb"), 40));
+    QApplication::processEvents();
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid->columnWidth(c),
+                  panel().twipsToPixels(static_cast<int>(std::lround(BrowseGridModel::kBaseWidths[c] * factor))))
+            << c;
+    EXPECT_TRUE(grid->isColumnHidden(6));
+    EXPECT_EQ(panel().gridCurrentRow(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+    EXPECT_EQ(win().state().currentGridRow, 1);
+    EXPECT_FALSE(win().state().skipRowChange);
+    EXPECT_EQ(detail(0), QStringLiteral("A Title 0"));
+
+    // A title-letter view refits the rows the same way.
+    win().sortSearch()->cboViewRecs()->setCurrentIndex(3); // "B"
+    win().cboViewRecs_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), panel().twipsToPixels(static_cast<int>(std::lround(3630 * factor))));
+    EXPECT_EQ(detail(0), QStringLiteral("B Title 1"));
 }

@@ -302,6 +302,15 @@ void BrowsePanel::FixGridCols()
         m_model->setGridRows(2);
     }
     setGridCurrentRow(1, 0);
+    // The widths above fit the design width; once the panel has laid out again the columns
+    // follow the grid's own width, as after any resize.
+    if (fileOpen && !m_resizeQueued) {
+        m_resizeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_resizeQueued = false;
+            GridResize();
+        });
+    }
 }
 
 void BrowsePanel::GridResize()

@@ -25,7 +25,8 @@ public:
 
     // The empty state: headings, one blank row, row 1 current.
     void InitGrid();
-    // Fits the rows to the record count and puts back the base widths; row 1 current.
+    // Fits the rows to the record count and puts back the base widths; row 1 current. GridResize
+    // follows once control is back in the event loop.
     void FixGridCols();
     // Widens columns 0 to 5 with the grid (never below their base widths) and keeps the current
     // row in sight. Runs by itself whenever the grid is resized.
@@ -80,6 +81,7 @@ private:
     std::array<QLabel*, 2> m_barLabels{};
     std::array<QWidget*, 8> m_details{};
     bool m_detailsPending = false;
+    bool m_resizeQueued = false;
 };
 
 } // namespace rs
