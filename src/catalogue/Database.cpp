@@ -55,7 +55,11 @@ EngineError sqliteError(sqlite3* db, int rc, const QString& context)
     }
     if (context.isEmpty())
         return EngineError(err::SyntaxError, message);
-    return EngineError(err::SyntaxError, QStringLiteral("%1 in query expression '%2'.").arg(message, context));
+    // The message goes on into a sentence of its own: a full stop of its own would end it early.
+    QString reason = message;
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return EngineError(err::SyntaxError, QStringLiteral("%1 in query expression '%2'.").arg(reason, context));
 }
 
 void throwSqlite(sqlite3* db, int rc, const QString& context) { throw sqliteError(db, rc, context); }

@@ -138,6 +138,22 @@ TEST(JetLike, PatternsFollowJetRules)
             << c.pattern << " ~ " << c.text;
 }
 
+TEST(JetLike, MalformedPatternInAQueryIsASyntaxErrorThatReadsAsOneSentence)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Bad.mdb"), titles(split("Alien|Batman")));
+    Engine engine;
+    DataSource ds(engine);
+    ds.setDatabaseName(path);
+    ds.setRecordSource(QStringLiteral("Select * From Recordings Where [Video Title] Like '[AB*' ORDER BY [Video Title];"));
+    const EngineErrorInfo e = engineErrorOf([&] { ds.refresh(); });
+    EXPECT_EQ(e.number, 3075);
+    EXPECT_TRUE(e.description.startsWith(QStringLiteral("Invalid pattern string in query expression '")))
+        << e.description.toStdString();
+    EXPECT_TRUE(e.description.contains(QStringLiteral("Like '[AB*'"))) << e.description.toStdString();
+    EXPECT_TRUE(e.description.endsWith(QStringLiteral("'."))) << e.description.toStdString();
+}
+
 TEST(JetText, ComparisonIgnoresCaseForEveryLetterAndKeepsAccentsBesideTheirBase)
 {
     const struct {

@@ -136,7 +136,7 @@ TEST_F(RecordsetTest, BadRecordSourcesRaiseNumberedErrorsAndChangeNothing)
         {QStringLiteral("Select * Fron Recordings"), 3075, QStringLiteral("syntax error")},
         {QStringLiteral("Select * From Recordings Where [No Field] = 'x';"), 3075, QStringLiteral("No Field")},
         {QStringLiteral("Select * From Recordings Where [Video Title] Like '[Z-A]*'"), 3075,
-         QStringLiteral("Invalid pattern string.")},
+         QStringLiteral("Invalid pattern string in query expression")},
         {QStringLiteral("DELETE FROM Recordings"), 3078, QString()},
         {QStringLiteral("Select * From Recordings; DELETE FROM Recordings"), 3142, QString()},
     };
