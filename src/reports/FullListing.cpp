@@ -203,7 +203,14 @@ void ReportComposer::composeDocument(DataSource& Data1)
     m_engine.setListener(this);
     m_engine.killDoc();
     m_engine.startDoc();
-    ComposeFullRept(Data1);
+    try {
+        ComposeFullRept(Data1);
+    } catch (...) {
+        // A record source that fails mid-walk leaves no half report, and no listener that may be gone.
+        m_engine.killDoc();
+        m_engine.setListener(previous);
+        throw;
+    }
     m_engine.endDoc();
     m_engine.setListener(previous);
 }

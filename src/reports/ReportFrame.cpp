@@ -186,7 +186,7 @@ void ReportComposer::documentCompleted()
         e.setTextAlign(2);
         e.printText(QStringLiteral("Page ") + QString::number(p) + QStringLiteral(" of ") + QString::number(count));
         e.endOverlay();
-        meter(step * p);
+        meter(step * (p - 1));
     }
     e.setTextAlign(0);
     // Flowing outputs number their own pages.

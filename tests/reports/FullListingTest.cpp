@@ -3,6 +3,7 @@
 #include "ReportTestSupport.h"
 #include "catalogue/Engine.h"
 #include "reports/ReportComposer.h"
+#include "reports/ReportFormats.h"
 #include "reports/TableSpans.h"
 
 #include <QFile>
@@ -502,6 +503,29 @@ TEST_F(Listing, MeterAndMessages)
     EXPECT_EQ(progress.messages[1], QStringLiteral("\r\n\r\nFormatting %1 pages...").arg(engine.pageCount()));
     for (int i = 0; i < progress.values.size(); ++i)
         EXPECT_LE(progress.values[i], 100.0);
+    // The stamps advance the meter one page at a time from 0, one step per page from page 2.
+    const int pages = engine.pageCount();
+    ASSERT_GE(pages, 3);
+    EXPECT_DOUBLE_EQ(progress.values.back(), 100.0 * (pages - 1) / pages);
+    EXPECT_EQ(progress.captions.back(), formatPercent(100.0 * (pages - 1) / pages));
+}
+
+TEST_F(Listing, FailingRecordSourceLeavesNoDocumentAndNoListener)
+{
+    path = test::makeCatalogue(dir, QStringLiteral("movies.mdb"), manyTitles(5, false));
+    settings.dataFilePath = path;
+    settings.request.kind = 0;
+    settings.request.recordCount = 5;
+    DataSource Data1(db);
+    Data1.setDatabaseName(path);
+    Data1.setRecordSource(QStringLiteral("SELECT * FROM NoSuchTable")); // fails when the walk opens it
+    PageEvents previous;
+    engine.setListener(&previous);
+    EXPECT_THROW(composer.composeDocument(Data1), EngineError);
+    EXPECT_EQ(engine.listener(), &previous);
+    EXPECT_FALSE(engine.inDoc());
+    EXPECT_EQ(engine.pageCount(), 0);
+    Data1.release();
 }
 
 TEST_F(Listing, FirstPageTopMarginMovesOnlyPageOne)
