@@ -11,7 +11,10 @@ const char* const monthAbbrev[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 QString roundedText(double value)
 {
-    // Half away from zero, as the old runtime's Format() does.
+    // Half away from zero, as the old runtime's Format() does, on the value written with 15
+    // significant digits: 62.49999999999999 (100 / 232 * 145) is 62.5 there and gives 63.
+    if (std::fabs(std::fabs(value - std::trunc(value)) - 0.5) < 1e-6)
+        value = QString::number(value, 'g', 15).toDouble();
     const double r = value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5);
     return QString::number(static_cast<long long>(r));
 }

@@ -74,6 +74,10 @@ TEST(ReportFormats, FixedFormats)
     EXPECT_EQ(formatPercent(37.4), QStringLiteral("37%"));
     EXPECT_EQ(formatPercent(0), QStringLiteral("0%"));
     EXPECT_EQ(formatPercent(100), QStringLiteral("100%"));
+    // A meter step times a count that should be a half: written with 15 digits it is one.
+    EXPECT_EQ(formatPercent(100.0 / 232 * 145), QStringLiteral("63%"));
+    EXPECT_EQ(formatPercent(62.4999), QStringLiteral("62%"));
+    EXPECT_EQ(formatPercent(62.5000001), QStringLiteral("63%"));
     EXPECT_EQ(formatWhole(1234.5), QStringLiteral("1235"));
     EXPECT_EQ(formatWhole(0), QStringLiteral("0"));
 }
