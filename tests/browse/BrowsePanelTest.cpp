@@ -254,3 +254,31 @@ TEST_F(Panel, DetailBoxesHandTheFocusToTheGrid)
     EXPECT_EQ(status.last().at(0).toString(),
               QStringLiteral("Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid"));
 }
+
+TEST_F(Panel, RefitRowsInAWideGridTakeTheWidthOnceLaidOut)
+{
+    panel.resize(panel.twipsToPixels(15000) + (panel.width() - grid()->width()), 1000);
+    QApplication::processEvents();
+    const double factor = double(panel.pixelsToTwips(grid()->width())) / 10035;
+    ASSERT_GT(factor, 1.2);
+    open(200);
+    panel.setGridCurrentRow(100);
+    ASSERT_EQ(state.currentGridRow, 100);
+
+    // A view change refits while busy, so the current grid row has not caught up yet.
+    state.busy = true;
+    data1.refresh();
+    panel.FixGridCols();
+    panel.selectFirstRow();
+    state.busy = false;
+    state.skipRowChange = false;
+    EXPECT_EQ(grid()->columnWidth(0), px(3630)) << "the refit itself puts back the base widths";
+
+    QApplication::processEvents();
+    for (int col = 0; col < 6; ++col)
+        EXPECT_EQ(grid()->columnWidth(col), px(static_cast<int>(std::lround(kBase[col] * factor)))) << col;
+    EXPECT_EQ(panel.gridCurrentRow(), 1);
+    EXPECT_EQ(grid()->rowAt(0), 0) << "row 1 stays the top row";
+    EXPECT_EQ(data1.recordset()->absolutePosition(), 0);
+    EXPECT_FALSE(state.skipRowChange);
+}

@@ -303,21 +303,27 @@ void BrowsePanel::FixGridCols()
     }
     setGridCurrentRow(1, 0);
     // The widths above fit the design width; once the panel has laid out again the columns
-    // follow the grid's own width, as after any resize.
+    // follow the grid's own width, as after any resize. Only the widths: row 1 is current and in
+    // sight, and the current grid row may not have caught up yet when the refit ran busy.
     if (fileOpen && !m_resizeQueued) {
         m_resizeQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_resizeQueued = false;
-            GridResize();
+            fitColumnsToGrid();
         });
     }
 }
 
-void BrowsePanel::GridResize()
+void BrowsePanel::fitColumnsToGrid()
 {
     const int width = pixelsToTwips(m_grid->width());
     const double factor = width > BrowseGridModel::kDesignWidth ? double(width) / BrowseGridModel::kDesignWidth : 1.0;
     setColumnWidthsTwips(BrowseGridModel::kBaseWidths[BrowseGridModel::kVolColumn], factor);
+}
+
+void BrowsePanel::GridResize()
+{
+    fitColumnsToGrid();
 
     const int rows = gridRows();
     if (rows < 2)

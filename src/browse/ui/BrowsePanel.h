@@ -25,8 +25,8 @@ public:
 
     // The empty state: headings, one blank row, row 1 current.
     void InitGrid();
-    // Fits the rows to the record count and puts back the base widths; row 1 current. GridResize
-    // follows once control is back in the event loop.
+    // Fits the rows to the record count and puts back the base widths; row 1 current. Once
+    // control is back in the event loop the widths follow the grid's width again.
     void FixGridCols();
     // Widens columns 0 to 5 with the grid (never below their base widths) and keeps the current
     // row in sight. Runs by itself whenever the grid is resized.
@@ -71,6 +71,8 @@ private:
     void onCurrentRecordChanged();
     void updateDetails();
     void setColumnWidthsTwips(int volWidth, double factor);
+    // Columns 0 to 5 at their base widths times the grid's width over the design width (never below).
+    void fitColumnsToGrid();
     QLabel* makeDividerBar(int index, const QString& caption, const QString& hint, bool italicHint);
 
     ProcessState& m_state;
