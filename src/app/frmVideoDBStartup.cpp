@@ -169,7 +169,8 @@ void frmVideoDB::closeSplash()
 void frmVideoDB::fillCodedList(const QString& section, int which)
 {
     QComboBox* box = which == 0 ? m_sortSearch->cboSort() : m_sortSearch->cboSrch(0);
-    const int n = static_cast<int>(Val(ReadIniKey(section, QStringLiteral("nbr"), m_state.settingsPath)));
+    // A whole number of 16 bits; anything beyond reads as no entries rather than overflowing.
+    const int n = ToInt16(Val(ReadIniKey(section, QStringLiteral("nbr"), m_state.settingsPath))).value_or(0);
     QVector<CodedEntry> entries;
     for (int i = 0; n > 0 && i <= n; ++i)
         entries << splitCodedEntry(ReadIniKey(section, QString::number(i), m_state.settingsPath));

@@ -60,6 +60,15 @@ TEST_F(AppTest, SortListStaysEmptyWithoutItsCount)
     EXPECT_EQ(win().sortSearch()->cboSort()->count(), 0);
 }
 
+TEST_F(AppTest, ACountBeyondSixteenBitsFillsNoList)
+{
+    setIni("Sorts", "nbr", "1e12");
+    setIni("Srch0", "nbr", "99999");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(win().sortSearch()->cboSort()->count(), 0);
+    EXPECT_EQ(win().sortSearch()->cboSrch(0)->count(), 0);
+}
+
 TEST_F(AppTest, AutoloadOpensTheLastFile)
 {
     const QString path = catalogue("movies.mdb", 3);
