@@ -204,16 +204,21 @@ void SqlRecordset::invalidate()
 {
     if (!m_open)
         return;
+    shutDown();
+    if (m_onReset)
+        m_onReset();
+}
+
+void SqlRecordset::shutDown()
+{
     releaseStatements();
     m_open = false;
     m_keys.clear();
     m_keys.shrink_to_fit();
     m_rows.clear();
-    m_mode = Mode::None;
+    discardEdit();
     if (m_db)
         m_db->detach(this);
-    if (m_onReset)
-        m_onReset();
 }
 
 void SqlRecordset::releaseStatements()
@@ -757,16 +762,8 @@ void SqlRecordset::requery()
 
 void SqlRecordset::close()
 {
-    if (!m_open)
-        return;
-    releaseStatements();
-    m_open = false;
-    m_keys.clear();
-    m_keys.shrink_to_fit();
-    m_rows.clear();
-    discardEdit();
-    if (m_db)
-        m_db->detach(this);
+    if (m_open)
+        shutDown();
 }
 
 } // namespace rs

@@ -73,6 +73,8 @@ private:
     void fetchWindow(int start) const;
     void notifyCurrent();
     void releaseStatements();
+    // Releases statements, keys and rows and leaves the set closed.
+    void shutDown();
     [[noreturn]] void fail(int number, const QString& description) const;
     template <typename F> auto guarded(F&& f) const -> decltype(f());
 

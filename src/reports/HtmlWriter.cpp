@@ -4,8 +4,8 @@
 #include "reports/ReportDocument.h"
 #include "reports/TableSpans.h"
 
-#include <QBuffer>
 #include <QHash>
+#include <QIODevice>
 #include <QSaveFile>
 
 namespace rs {
@@ -190,15 +190,6 @@ bool Html::run()
 } // namespace
 
 bool writeHtml(const ReportDocument& doc, QIODevice& out) { return Html(doc, out).run(); }
-
-QByteArray htmlFromDocument(const ReportDocument& doc)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    writeHtml(doc, buffer);
-    return bytes;
-}
 
 void PageEngine::writeExport()
 {

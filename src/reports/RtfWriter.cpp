@@ -3,8 +3,8 @@
 #include "reports/ReportDocument.h"
 #include "reports/TableSpans.h"
 
-#include <QBuffer>
 #include <QHash>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -230,14 +230,5 @@ bool Rtf::run()
 } // namespace
 
 bool writeRtf(const ReportDocument& doc, QIODevice& out) { return Rtf(doc, out).run(); }
-
-QByteArray rtfFromDocument(const ReportDocument& doc)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    writeRtf(doc, buffer);
-    return bytes;
-}
 
 } // namespace rs
