@@ -1,5 +1,6 @@
 #include "reports/ExportWriters.h"
 
+#include "reports/ChunkedOutput.h"
 #include "reports/PageEngine.h"
 #include "reports/ReportDocument.h"
 #include "reports/TableSpans.h"
@@ -37,30 +38,16 @@ QString escapeLines(const QString& text)
 
 class Html {
 public:
-    Html(const ReportDocument& doc, QIODevice& out) : m_doc(doc), m_out(out) {}
+    Html(const ReportDocument& doc, QIODevice& out) : m_doc(doc), m_sink(out) {}
     bool run();
 
 private:
     void table(const DocTable& dt);
-    // Written out in chunks, so a long report never sits whole in memory.
-    void put(const QString& text)
-    {
-        m_buffer += text.toUtf8();
-        if (m_buffer.size() > (1 << 20))
-            flush();
-    }
-    void flush()
-    {
-        if (!m_buffer.isEmpty() && m_out.write(m_buffer) != m_buffer.size())
-            m_failed = true;
-        m_buffer.clear();
-    }
+    void put(const QString& text) { m_sink.put(text.toUtf8()); }
 
     const ReportDocument& m_doc;
-    QIODevice& m_out;
-    QByteArray m_buffer;
+    ChunkedOutput m_sink;
     int m_tables = 0;
-    bool m_failed = false;
 };
 
 void Html::table(const DocTable& dt)
@@ -183,8 +170,8 @@ bool Html::run()
         }
     }
     put(QStringLiteral("</body>\n</html>\n"));
-    flush();
-    return !m_failed;
+    m_sink.flush();
+    return m_sink.ok();
 }
 
 } // namespace

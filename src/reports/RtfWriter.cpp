@@ -1,5 +1,6 @@
 #include "reports/ExportWriters.h"
 
+#include "reports/ChunkedOutput.h"
 #include "reports/ReportDocument.h"
 #include "reports/TableSpans.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 class Rtf {
 public:
-    Rtf(const ReportDocument& doc, QIODevice& out) : m_doc(doc), m_out(out) {}
+    Rtf(const ReportDocument& doc, QIODevice& out) : m_doc(doc), m_sink(out) {}
     bool run();
 
 private:
@@ -27,25 +28,11 @@ private:
     void table(const DocTable& t);
     QByteArray alignment(int a) const { return a == 1 ? "\\qc" : a == 2 ? "\\qr" : "\\ql"; }
 
-    // Written out in chunks, so a long report never sits whole in memory.
-    void put(const QByteArray& bytes)
-    {
-        m_body += bytes;
-        if (m_body.size() > (1 << 20))
-            flush();
-    }
-    void flush()
-    {
-        if (!m_body.isEmpty() && m_out.write(m_body) != m_body.size())
-            m_failed = true;
-        m_body.clear();
-    }
+    void put(const QByteArray& bytes) { m_sink.put(bytes); }
 
     const ReportDocument& m_doc;
-    QIODevice& m_out;
     QStringList m_fonts;
-    QByteArray m_body;
-    bool m_failed = false;
+    ChunkedOutput m_sink;
 };
 
 int Rtf::fontIndex(const QString& name)
@@ -223,8 +210,8 @@ bool Rtf::run()
         }
     }
     put("}\n");
-    flush();
-    return !m_failed;
+    m_sink.flush();
+    return m_sink.ok();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "catalogue/JetDialect.h"
 
 #include <QFile>
+#include <algorithm>
+#include <climits>
 #include <sqlite3.h>
 
 namespace rs::test {
@@ -15,27 +17,11 @@ QStringList walkField(Recordset& rs, int field)
     return out;
 }
 
-QStringList plainQuery(const QString& path, const QString& sql)
-{
-    QStringList out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("<cannot open>")};
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    } else {
-        out << QStringLiteral("<error> ") + QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
+namespace {
 
-QStringList plainRows(const QString& path, const QString& sql)
+// Rows of a query through a plain read-only connection, columns joined by "|"; at most
+// maxColumns columns of each row.
+QStringList readPlain(const QString& path, const QString& sql, int maxColumns)
 {
     QStringList out;
     sqlite3* db = nullptr;
@@ -47,7 +33,7 @@ QStringList plainRows(const QString& path, const QString& sql)
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList cols;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
+            for (int i = 0; i < std::min(maxColumns, sqlite3_column_count(st)); ++i)
                 cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
             out << cols.join(QLatin1Char('|'));
         }
@@ -58,6 +44,12 @@ QStringList plainRows(const QString& path, const QString& sql)
     sqlite3_close(db);
     return out;
 }
+
+} // namespace
+
+QStringList plainRows(const QString& path, const QString& sql) { return readPlain(path, sql, INT_MAX); }
+
+QStringList plainQuery(const QString& path, const QString& sql) { return readPlain(path, sql, 1); }
 
 std::unique_ptr<DataSource> openSource(Engine& engine, const QString& path, const QString& source)
 {
