@@ -11,6 +11,7 @@
 #include "browse/ui/BrowsePanel.h"
 #include "app/AppContext.h"
 #include "app/frmVideoDB.h"
+#include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
@@ -41,6 +42,12 @@ public:
     std::optional<QStringList> openFiles(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> folder(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+// The tip of the day and other modal windows are closed at once, so nothing blocks the run.
+class RejectAllDialogs final : public Dialogs {
+public:
+    int run(QDialog&) override { return 0; }
 };
 
 class PrintingPrompt final : public Prompt {
@@ -99,18 +106,19 @@ int main(int argc, char** argv)
     ini.close();
 
     DesktopServices desktop;
+    RejectAllDialogs modal;
     AnswerDialogs dialogs;
     dialogs.path = path;
     PrintingPrompt prompt;
     Services services = desktop.services();
     services.prompt = &prompt;
     services.files = &dialogs;
+    services.dialogs = &modal;
 
     AppContext ctx{state, services};
     ctx.userStorePath = QDir(programFolder.path()).filePath(QStringLiteral("Reelshelf1.ini"));
     ctx.lockPath = QDir(programFolder.path()).filePath(QStringLiteral("Reelshlf.lock"));
     ctx.pause = [](int) {};
-    ctx.runModal = [](QDialog&) { return 0; };
     ctx.random = [] { return 0.0; };
 
     frmVideoDB window(ctx);

@@ -6,8 +6,6 @@
 #include <QString>
 #include <functional>
 
-class QDialog;
-
 namespace rs {
 
 struct ProcessState;
@@ -33,8 +31,6 @@ struct AppContext {
 
     // Blocks for about ms milliseconds without processing events (the splash waits).
     std::function<void(int ms)> pause;
-    // Runs a modal dialog and returns its result (the Tip of the Day, the preferences).
-    std::function<int(QDialog&)> runModal;
     // A number from 0 up to 1 (the first tip).
     std::function<double()> random;
     // The desktop work area in pixels; empty: the primary screen's available geometry.

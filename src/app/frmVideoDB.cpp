@@ -9,6 +9,7 @@
 #include "app/ScreenUnits.h"
 #include "app/SortSearchBar.h"
 #include "app/frmAbout.h"
+#include "common/Dialogs.h"
 #include "app/frmHelp.h"
 #include "app/frmTip.h"
 #include "browse/ui/BrowsePanel.h"
@@ -415,10 +416,7 @@ QString frmVideoDB::updatePage() { return QStringLiteral("https://reelshelf.exam
 void frmVideoDB::mnuHelpAbout_Click()
 {
     frmAbout about(*m_ctx.services.prompt, this);
-    if (m_ctx.runModal)
-        m_ctx.runModal(about);
-    else
-        about.exec();
+    m_ctx.services.dialogs->run(about);
     raise();
     activateWindow();
 }

@@ -10,6 +10,7 @@
 #include "app/ViewRules.h"
 #include "app/frmSplash.h"
 #include "app/frmTip.h"
+#include "common/Dialogs.h"
 #include "browse/ui/BrowsePanel.h"
 #include "catalogue/DataFiles.h"
 #include "common/Clock.h"
@@ -371,10 +372,7 @@ void frmVideoDB::showTipAtStartup()
         return;
     frmTip tip(m_state, *m_ctx.services.prompt, m_ctx.random, this);
     if (tip.Load()) {
-        if (m_ctx.runModal)
-            m_ctx.runModal(tip);
-        else
-            tip.exec();
+        m_ctx.services.dialogs->run(tip);
     }
 }
 
@@ -388,10 +386,7 @@ void frmVideoDB::mnuHelpTip_Click()
             return;
         }
     }
-    if (m_ctx.runModal)
-        m_ctx.runModal(*m_tip);
-    else
-        m_tip->exec();
+    m_ctx.services.dialogs->run(*m_tip);
 }
 
 // ---- Shut-down ------------------------------------------------------------------------------

@@ -17,7 +17,7 @@ AppTest::AppTest() : ctx{state, fakes.services()}, m_workingFolder(QDir::current
     ctx.colorDepth = &depth;
     // The splash waits advance the fake clock instead of sleeping.
     ctx.pause = [this](int ms) { fakes.clock.time = fakes.clock.time.addMSecs(ms); };
-    ctx.runModal = [this](QDialog& dialog) {
+    fakes.dialogs.onRun = [this](QDialog& dialog) {
         modalRuns << dialog.objectName();
         if (onModal)
             onModal(dialog);

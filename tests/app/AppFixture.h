@@ -20,7 +20,7 @@ public:
 };
 
 // A program folder with a settings file, a per-user store and a lock of the test's own, fake
-// services, and the main window built over them. Modal dialogs are not run: runModal records
+// services, and the main window built over them. Modal dialogs are not run: the scripted Dialogs seam records
 // them and calls onModal, which may press their buttons.
 class AppTest : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include "Fakes.h"
 
+#include <QDialog>
+
 namespace rs::test {
 
 namespace {
@@ -90,6 +92,19 @@ PrinterId FakePrinters::describe(const QString& device) const
 bool FakePrinters::supportsPaperSize(const QString& device, int code) const
 {
     return list.contains(device) && paperCodes.contains(code);
+}
+
+int ScriptedDialogs::run(QDialog& dialog)
+{
+    shown << dialog.objectName();
+    if (!steps.empty()) {
+        Step step = std::move(steps.front());
+        steps.pop_front();
+        return step(dialog);
+    }
+    if (onRun)
+        return onRun(dialog);
+    return QDialog::Rejected;
 }
 
 } // namespace rs::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/Printers.h"
 #include "common/Prompt.h"
@@ -83,6 +84,21 @@ public:
     QList<int> paperCodes{1, 5, 9};
 };
 
+// Runs no event loop: each window shown is recorded by its objectName, then the next scripted
+// step (or onRun, when the script is empty) acts on it and gives the result. With neither, the
+// window is rejected, as if closed at once.
+class ScriptedDialogs final : public Dialogs {
+public:
+    int run(QDialog& dialog) override;
+
+    using Step = std::function<int(QDialog&)>;
+    void script(Step step) { steps.push_back(std::move(step)); }
+
+    QStringList shown;
+    std::deque<Step> steps;
+    Step onRun;
+};
+
 // One of each fake, handed out as a Services bundle.
 struct FakeServices {
     ScriptedPrompt prompt;
@@ -90,7 +106,8 @@ struct FakeServices {
     RecordingShell shell;
     FixedClock clock;
     FakePrinters printers;
-    Services services() { return Services{&prompt, &files, &shell, &clock, &printers}; }
+    ScriptedDialogs dialogs;
+    Services services() { return Services{&prompt, &files, &shell, &clock, &printers, &dialogs}; }
 };
 
 } // namespace rs::test

@@ -3,6 +3,7 @@
 #include "common/PaperSizes.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -127,6 +128,8 @@ bool DesktopShell::startProgram(const QString& program, const QStringList& args)
     return QProcess::startDetached(program, args);
 }
 
+int QtDialogs::run(QDialog& dialog) { return dialog.exec(); }
+
 QStringList QtPrinters::devices() const { return QPrinterInfo::availablePrinterNames(); }
 
 QString QtPrinters::defaultDevice() const { return QPrinterInfo::defaultPrinterName(); }
@@ -158,7 +161,7 @@ DesktopServices::DesktopServices() = default;
 
 Services DesktopServices::services()
 {
-    return Services{&m_prompt, &m_files, &m_shell, &m_clock, &m_printers};
+    return Services{&m_prompt, &m_files, &m_shell, &m_clock, &m_printers, &m_dialogs};
 }
 
 void DesktopServices::setParentWindow(QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/Printers.h"
 #include "common/Prompt.h"
@@ -45,6 +46,11 @@ public:
     bool startProgram(const QString& program, const QStringList& args) override;
 };
 
+class QtDialogs final : public Dialogs {
+public:
+    int run(QDialog& dialog) override;
+};
+
 class QtPrinters final : public Printers {
 public:
     QStringList devices() const override;
@@ -66,6 +72,7 @@ private:
     DesktopShell m_shell;
     SystemClock m_clock;
     QtPrinters m_printers;
+    QtDialogs m_dialogs;
 };
 
 } // namespace rs
