@@ -4,7 +4,7 @@ TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
 PROGDIR := $(BUILD)/Reelshelf
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench package format clean
 
 all: build
 
@@ -24,6 +24,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+package: build
+	bash scripts/make-deb.sh $(BUILD) $(BUILD)/package
 
 bench: build
 	bash bench/run.sh $(BUILD)

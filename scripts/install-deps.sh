@@ -13,6 +13,7 @@ packages=(
   poppler-utils ghostscript
   cups cups-client cups-bsd printer-driver-cups-pdf
   xvfb xauth
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info qt6-qpa-plugins
 )
 
 missing=()
@@ -30,5 +31,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Waits for another apt run to finish instead of failing on its lock.
+lock=(-o DPkg::Lock::Timeout=900)
+$SUDO apt-get "${lock[@]}" update -q
+$SUDO apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"

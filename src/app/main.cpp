@@ -4,6 +4,7 @@
 #include "common/Platform.h"
 #include "common/ProcessState.h"
 #include "common/ui/DesktopServices.h"
+#include "settings/SettingsPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
 
     rs::ProcessState state;
     state.setProgramFolder(rs::executableFolder());
+    state.settingsPath =
+        rs::placeSettingsFile(state.programFolder, rs::standardUserFolders(), true).settingsPath;
 
     // The entry routine: the splash first, painted at once.
     rs::frmSplash splash;
