@@ -105,4 +105,14 @@ Message updatePageFailed(const QString& address)
             MsgButtons::Ok};
 }
 
+Message helpTopicNotFound(int topic)
+{
+    return {MsgIcon::None, QString(), QStringLiteral("Help topic %1 could not be found.").arg(topic), MsgButtons::Ok};
+}
+
+Message systemInfoUnavailable()
+{
+    return {MsgIcon::None, QString(), QStringLiteral("System Information Is Unavailable At This Time"), MsgButtons::Ok};
+}
+
 } // namespace rs::msg

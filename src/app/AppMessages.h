@@ -18,6 +18,8 @@ Message confirmDefaultMainWindow();
 Message rememberPreviewWindow();
 Message confirmDefaultPreviewWindow();
 Message updatePageFailed(const QString& address);
+Message helpTopicNotFound(int topic);
+Message systemInfoUnavailable();
 
 inline const QString gridHelp = QStringLiteral("Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid");
 

@@ -1,5 +1,6 @@
 #include "app/frmAbout.h"
 
+#include "app/AppMessages.h"
 #include "app/Icons.h"
 #include "app/frmSplash.h"
 #include "common/Prompt.h"
@@ -68,7 +69,7 @@ frmAbout::frmAbout(Prompt& prompt, QWidget* owner)
 
 void frmAbout::StartSysInfo()
 {
-    m_prompt.show(MsgIcon::None, QString(), QStringLiteral("System Information Is Unavailable At This Time"));
+    m_prompt.message(msg::systemInfoUnavailable());
 }
 
 void frmAbout::paintEvent(QPaintEvent*)

@@ -1,23 +1,19 @@
 #include "app/frmVideoDB.h"
 
 #include "app/AppMessages.h"
+#include "app/HelpCommands.h"
 #include "app/Icons.h"
 #include "app/ListBar.h"
 #include "app/MainToolbar.h"
 #include "app/MenuHints.h"
 #include "app/MenuRules.h"
+#include "app/PlacementCommands.h"
 #include "app/ScreenUnits.h"
-#include "app/SortSearchBar.h"
-#include "app/frmAbout.h"
-#include "common/Dialogs.h"
-#include "app/frmHelp.h"
-#include "app/frmTip.h"
+#include "browse/BrowseCommands.h"
 #include "browse/ui/BrowsePanel.h"
-#include "catalogue/DataFiles.h"
-#include "common/Platform.h"
+#include "browse/ui/SortSearchBar.h"
+#include "catalogue/DataFileCommands.h"
 #include "common/ProcessState.h"
-#include "common/Prompt.h"
-#include "common/Shell.h"
 #include "settings/UserStore.h"
 
 #include <QAction>
@@ -69,8 +65,7 @@ frmVideoDB::frmVideoDB(AppContext& ctx, QWidget* parent)
         : std::make_unique<UserStore>(m_ctx.userStorePath);
 
     buildWindow();
-    m_files = std::make_unique<DataFileCommands>(m_state, m_ctx.services, m_engine, *m_data1, *m_dcCats,
-                                                 *m_dcMedia, static_cast<DataFileHost&>(*this));
+    createCommands();
     connectCommands();
     qApp->installEventFilter(this);
 }
@@ -135,8 +130,33 @@ void frmVideoDB::buildWindow()
     }
 }
 
+// ---- Commands ------------------------------------------------------------------------------
+// Each subsystem's command object is made here and its actions connected below, in its block.
+
+void frmVideoDB::createCommands()
+{
+    BusyIndicator& busy = *this;
+    BrowseViewHost& view = *this;
+    WindowFrame& frame = *this;
+    m_files = std::make_unique<DataFileCommands>(m_state, m_ctx.services, m_engine, *m_data1, *m_dcCats,
+                                                 *m_dcMedia, busy, view, frame);
+    m_browseCommands = std::make_unique<BrowseCommands>(m_state, *m_data1, busy, view, *m_sortSearch, frame);
+    m_helpCommands = std::make_unique<HelpCommands>(m_ctx, *this);
+    m_placement = std::make_unique<PlacementCommands>(m_ctx, *m_store, m_menus, *this, busy,
+                                                      [this](bool on) { applyHighColor(on); });
+}
+
 void frmVideoDB::connectCommands()
 {
+    // Ticked items: the handlers decide the tick themselves, so undo the automatic flip first.
+    auto ticked = [this](QAction* item, auto handler) {
+        connect(item, &QAction::triggered, this, [item, handler](bool checked) {
+            item->setChecked(!checked);
+            handler();
+        });
+    };
+
+    // Data files (catalogue)
     connect(m_menus.mnuFileNew, &QAction::triggered, this, [this] { m_files->NewFile(); });
     connect(m_menus.mnuFileOpen, &QAction::triggered, this, [this] { m_files->OpenFileCommand(); });
     connect(m_menus.mnuFileClose, &QAction::triggered, this, [this] { m_files->CloseFile(); });
@@ -144,38 +164,40 @@ void frmVideoDB::connectCommands()
         connect(m_menus.mnuFileMRU[static_cast<size_t>(i)], &QAction::triggered, this,
                 [this, i] { m_files->OpenRecentFile(i); });
     connect(m_menus.mnuFileExit, &QAction::triggered, this, &QWidget::close);
-    // Ticked items: the handlers decide the tick themselves, so undo the automatic flip first.
-    auto ticked = [this](QAction* item, void (frmVideoDB::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
-            item->setChecked(!checked);
-            (this->*handler)();
-        });
-    };
-    ticked(m_menus.mnuFileWinposMain, &frmVideoDB::mnuFileWinposMain_Click);
-    ticked(m_menus.mnuFileWinposPrvu, &frmVideoDB::mnuFileWinposPrvu_Click);
-    ticked(m_menus.mnuFileHiColor, &frmVideoDB::mnuFileHiColor_Click);
-    ticked(m_menus.mnuHelpToolTips, &frmVideoDB::mnuHelpToolTips_Click);
-    connect(m_menus.mnuHelpTip, &QAction::triggered, this, &frmVideoDB::mnuHelpTip_Click);
-    connect(m_menus.mnuHelpWhatsThis, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
-    connect(m_menus.mnuHelpOverview, &QAction::triggered, this, [this] { showHelpTopic(10); });
-    connect(m_menus.mnuHelpMainMenu, &QAction::triggered, this, [this] { showHelpTopic(15); });
-    connect(m_menus.mnuHelpDataForm, &QAction::triggered, this, [this] { showHelpTopic(20); });
-    connect(m_menus.mnuHelpContents, &QAction::triggered, this, [this] { showHelpTopic(0); });
-    connect(m_menus.mnuHelpIndex, &QAction::triggered, this, [this] { showHelpTopic(-1); });
-    connect(m_menus.mnuHelpUpdates, &QAction::triggered, this, &frmVideoDB::mnuHelpUpdates_Click);
-    connect(m_menus.mnuHelpAbout, &QAction::triggered, this, &frmVideoDB::mnuHelpAbout_Click);
 
-    connect(m_toolbar, &MainToolbar::buttonClicked, this, &frmVideoDB::btnTBar_Click);
-    connect(m_listBar, &ListBar::itemClick, this, &frmVideoDB::ListBar1_ItemClick);
-    connect(m_sortSearch, &SortSearchBar::sortPicked, this, &frmVideoDB::cboSort_Click);
-    connect(m_sortSearch, &SortSearchBar::viewPicked, this, &frmVideoDB::cboViewRecs_Click);
-    connect(m_browse, &BrowsePanel::statusTextRequested, this, &frmVideoDB::setStatusText);
-    connect(qApp, &QApplication::focusChanged, this, &frmVideoDB::onFocusChanged);
+    // Placement and display (app)
+    PlacementCommands* placement = m_placement.get();
+    ticked(m_menus.mnuFileWinposMain, [placement] { placement->mnuFileWinposMain_Click(); });
+    ticked(m_menus.mnuFileWinposPrvu, [placement] { placement->mnuFileWinposPrvu_Click(); });
+    ticked(m_menus.mnuFileHiColor, [placement] { placement->mnuFileHiColor_Click(); });
 
+    // Browse view (browse)
+    BrowseCommands* browse = m_browseCommands.get();
+    connect(m_sortSearch, &SortSearchBar::sortPicked, this, [browse] { browse->cboSort_Click(); });
+    connect(m_sortSearch, &SortSearchBar::viewPicked, this, [browse] { browse->cboViewRecs_Click(); });
     connect(m_menus.mnuRecsFilter, &QMenu::aboutToShow, this, [this] {
         m_menus.mnuRecsFilterSet->setEnabled(!m_state.filterInEffect);
         m_menus.mnuRecsFilterErase->setEnabled(m_state.filterInEffect);
     });
+
+    // Help (app)
+    HelpCommands* help = m_helpCommands.get();
+    ticked(m_menus.mnuHelpToolTips, [this] { mnuHelpToolTips_Click(); });
+    connect(m_menus.mnuHelpTip, &QAction::triggered, this, [help] { help->mnuHelpTip_Click(); });
+    connect(m_menus.mnuHelpWhatsThis, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    connect(m_menus.mnuHelpOverview, &QAction::triggered, this, [help] { help->showHelpTopic(10); });
+    connect(m_menus.mnuHelpMainMenu, &QAction::triggered, this, [help] { help->showHelpTopic(15); });
+    connect(m_menus.mnuHelpDataForm, &QAction::triggered, this, [help] { help->showHelpTopic(20); });
+    connect(m_menus.mnuHelpContents, &QAction::triggered, this, [help] { help->showHelpTopic(0); });
+    connect(m_menus.mnuHelpIndex, &QAction::triggered, this, [help] { help->showHelpTopic(-1); });
+    connect(m_menus.mnuHelpUpdates, &QAction::triggered, this, [help] { help->mnuHelpUpdates_Click(); });
+    connect(m_menus.mnuHelpAbout, &QAction::triggered, this, [help] { help->mnuHelpAbout_Click(); });
+
+    // The window's own routing: toolbar and side bar to the menu actions, help texts to the status bar.
+    connect(m_toolbar, &MainToolbar::buttonClicked, this, &frmVideoDB::btnTBar_Click);
+    connect(m_listBar, &ListBar::itemClick, this, &frmVideoDB::ListBar1_ItemClick);
+    connect(m_browse, &BrowsePanel::statusTextRequested, this, &frmVideoDB::setStatusText);
+    connect(qApp, &QApplication::focusChanged, this, &frmVideoDB::onFocusChanged);
 
     // Menu hints in the status bar while an item is highlighted.
     connect(menuBar(), &QMenuBar::hovered, this, &frmVideoDB::onMenuHighlighted);
@@ -198,7 +220,7 @@ void frmVideoDB::onMenuHighlighted(QAction* item)
     m_statusLabel->setText(menuHint(text));
 }
 
-// ---- DataFileHost -------------------------------------------------------------------------
+// ---- BusyIndicator -------------------------------------------------------------------------
 
 void frmVideoDB::showHoldIt(const QString& message, bool meter) { m_holdIt.show(message, meter); }
 
@@ -213,6 +235,8 @@ void frmVideoDB::setBusyCursor(bool busy)
     m_cursorBusy = busy;
 }
 
+// ---- BrowseViewHost ------------------------------------------------------------------------
+
 void frmVideoDB::InitGrid() { m_browse->InitGrid(); }
 
 void frmVideoDB::FixGridCols() { m_browse->FixGridCols(); }
@@ -223,11 +247,25 @@ void frmVideoDB::selectFirstRow() { m_browse->selectFirstRow(); }
 
 void frmVideoDB::focusGrid() { m_browse->focusGrid(); }
 
+void frmVideoDB::showView(const BrowseView& view)
+{
+    m_view = view;
+    m_browse->setRecordCountLabel(m_view.countLabel());
+}
+
+int frmVideoDB::gridCurrentRow() const { return m_browse->gridCurrentRow(); }
+
+void frmVideoDB::setGridRows(int rows) { m_browse->setGridRows(rows); }
+
+void frmVideoDB::setGridCurrentRow(int row) { m_browse->setGridCurrentRow(row); }
+
+void frmVideoDB::applyPreferredSort() { m_browseCommands->applyPreferredSort(); }
+
+// ---- WindowFrame ---------------------------------------------------------------------------
+
 void frmVideoDB::setFileLoadedCaption(const QString& text) { m_toolbar->setCaption(text); }
 
 QString frmVideoDB::fileLoadedCaption() const { return m_toolbar->caption(); }
-
-void frmVideoDB::setRecordCountLabel(const QString& text) { m_browse->setRecordCountLabel(text); }
 
 void frmVideoDB::setStatusText(const QString& text) { m_statusLabel->setText(text.isEmpty() ? kProductCaption : text); }
 
@@ -250,6 +288,20 @@ void frmVideoDB::setRecentFileMenu(const QStringList& captions)
 void frmVideoDB::setUtilitiesTag(const QString& tag) { m_menus.mnuToolsUtil->setProperty("tag", tag); }
 
 QString frmVideoDB::utilitiesTag() const { return m_menus.mnuToolsUtil->property("tag").toString(); }
+
+int frmVideoDB::lastHelpTopic() const { return m_helpCommands->lastHelpTopic(); }
+
+frmHelp* frmVideoDB::helpWindow() const { return m_helpCommands->helpWindow(); }
+
+QRect frmVideoDB::geometryTwips() const { return rs::geometryTwips(*this); }
+
+void frmVideoDB::setGeometryTwips(const QRect& twips) { rs::setGeometryTwips(*this, twips); }
+
+void frmVideoDB::applyHighColor(bool on)
+{
+    m_toolbar->setHighColor(on);
+    m_browse->setHighColor(on);
+}
 
 // ---- Enabling ---------------------------------------------------------------------------
 
@@ -370,55 +422,11 @@ void frmVideoDB::btnTBar_Click(int index)
     }
     case 3: m_menus.mnuToolsExport->trigger(); break;
     case 4: QWhatsThis::enterWhatsThisMode(); break;
-    case 5:
-        m_reportHelpErrors = true;
-        showHelpTopic(20);
-        m_reportHelpErrors = false;
-        break;
+    case 5: m_helpCommands->showHelpTopic(20, true); break;
     case 6: m_menus.mnuRecsFilterSet->trigger(); break;
     case 7: m_menus.mnuRecsFilterErase->trigger(); break;
     default: break;
     }
-}
-
-void frmVideoDB::showHelpTopic(int topic)
-{
-    m_lastHelpTopic = topic;
-    if (!m_help)
-        m_help = new frmHelp(this);
-    bool shown = true;
-    if (topic == 0)
-        m_help->showContents();
-    else if (topic < 0)
-        m_help->showIndex();
-    else
-        shown = m_help->showTopic(topic);
-    if (shown) {
-        m_help->show();
-        m_help->raise();
-        m_help->activateWindow();
-        return;
-    }
-    // Contents, Index and the toolbar's help button report a failure; F1 and the topics do not.
-    if (topic <= 0 || m_reportHelpErrors)
-        m_ctx.services.prompt->show(MsgIcon::None, QString(),
-                                    QStringLiteral("Help topic %1 could not be found.").arg(topic));
-}
-
-void frmVideoDB::mnuHelpUpdates_Click()
-{
-    if (!m_ctx.services.shell->openUrl(updatePage()))
-        m_ctx.services.prompt->message(msg::updatePageFailed(updatePage()));
-}
-
-QString frmVideoDB::updatePage() { return QStringLiteral("https://reelshelf.example.org/updates/"); }
-
-void frmVideoDB::mnuHelpAbout_Click()
-{
-    frmAbout about(*m_ctx.services.prompt, this);
-    m_ctx.services.dialogs->run(about);
-    raise();
-    activateWindow();
 }
 
 bool frmVideoDB::eventFilter(QObject* watched, QEvent* event)
@@ -429,7 +437,7 @@ bool frmVideoDB::eventFilter(QObject* watched, QEvent* event)
         if (w && w->window() == this) {
             event->accept();
             QApplication::processEvents();
-            showHelpTopic(20);
+            m_helpCommands->showHelpTopic(20);
             return true;
         }
     }

@@ -1,9 +1,32 @@
 #pragma once
 
+// The main window routes; the subsystems' command classes do the work.
+//
+// Adding a command class (say EditCommands in src/catalogue/, ReportCommands in src/reports/):
+//  1. Write it in its subsystem's folder. It takes what it works on (ProcessState, Services,
+//     Engine, the data sources) and the window's roles it needs, never the window itself:
+//       BusyIndicator  (common/BusyIndicator.h)  hourglass and the please-wait box
+//       BrowseViewHost (browse/BrowseViewHost.h) grid, detail panel, BrowseView and count label
+//       WindowFrame    (common/WindowFrame.h)    ProgInit, EnableMenus, captions, status bar,
+//                                                recent-files entries
+//     A command that changes Data1's record source does it through RecordSourceSwitch
+//     (browse/), and writes the count label by showing a BrowseView. Its message texts go into
+//     its subsystem's ...Messages.h; its modal windows through services.dialogs->run().
+//  2. Hold it here in a std::unique_ptr beside the others, with an accessor for the tests.
+//  3. Create it in createCommands() and connect its menu items, toolbar buttons and side-bar
+//     entries in connectCommands(), in the block of its subsystem (frmVideoDB.cpp). The side bar
+//     and toolbar trigger the menu actions, so a menu connection covers them too.
+//  4. Enabling rules go into MenuRules (menuFlagsFor) and are applied in EnableMenus().
+// A role the window does not offer yet is added as a new small interface the window implements,
+// not as methods on an existing one.
+
 #include "app/AppContext.h"
 #include "app/MainMenus.h"
-#include "catalogue/DataFileHost.h"
+#include "browse/BrowseView.h"
+#include "browse/BrowseViewHost.h"
 #include "catalogue/Engine.h"
+#include "common/BusyIndicator.h"
+#include "common/WindowFrame.h"
 #include "common/ui/HoldIt.h"
 
 #include <QMainWindow>
@@ -16,23 +39,27 @@ class QLockFile;
 namespace rs {
 
 struct ProcessState;
+class BrowseCommands;
 class BrowsePanel;
 class DataFileCommands;
+class HelpCommands;
 class ListBar;
 class MainToolbar;
+class PlacementCommands;
 class SortSearchBar;
 class UserStore;
-class frmTip;
 class frmHelp;
 
-// The catalogue program's main window and hub. It owns the engine, the three data sources, the
-// grid and detail panel, the data file commands, the menus, toolbar, side bar, sort and search
-// bar and status bar, and runs the start-up (Load) and shut-down (closeEvent) sequences.
+// The catalogue program's main window: it owns the engine, the three data sources and the
+// controls (menus, toolbar, side bar, sort and search bar, grid and detail panel, status bar),
+// routes every action to a command object, and runs the start-up (Load) and shut-down
+// (closeEvent) sequences.
 //
-// Construction only builds the controls; Load() runs the load sequence. Tests build the window
-// over an AppContext with a temporary program folder and store, fake services and a lock path of
-// their own, call Load(), and drive it through the menus' actions (found by objectName).
-class frmVideoDB final : public QMainWindow, public DataFileHost {
+// Construction only builds the controls and the commands; Load() runs the load sequence. Tests
+// build the window over an AppContext with a temporary program folder and store, fake services
+// and a lock path of their own, call Load(), and drive it through the menus' actions (found by
+// objectName).
+class frmVideoDB final : public QMainWindow, public BusyIndicator, public BrowseViewHost, public WindowFrame {
     Q_OBJECT
 public:
     explicit frmVideoDB(AppContext& ctx, QWidget* parent = nullptr);
@@ -42,45 +69,43 @@ public:
     // then closes the window, which saves nothing.
     bool Load();
 
-    // DataFileHost
+    // WindowFrame
     void ProgInit(int full) override;
     void EnableMenus() override;
+    void setFileLoadedCaption(const QString& text) override;
+    void setStatusText(const QString& text) override;
+    void setRecentFileMenu(const QStringList& captions) override;
+    void setUtilitiesTag(const QString& tag) override;
+
+    // BusyIndicator
+    void setBusyCursor(bool busy) override;
     void showHoldIt(const QString& message, bool meter) override;
     void closeHoldIt() override;
-    void setBusyCursor(bool busy) override;
+
+    // BrowseViewHost
     void InitGrid() override;
     void FixGridCols() override;
     void clearDetails() override;
     void selectFirstRow() override;
     void focusGrid() override;
-    void setFileLoadedCaption(const QString& text) override;
-    void setRecordCountLabel(const QString& text) override;
-    void setStatusText(const QString& text) override;
+    const BrowseView& view() const override { return m_view; }
+    void showView(const BrowseView& view) override;
+    int gridCurrentRow() const override;
+    void setGridRows(int rows) override;
+    void setGridCurrentRow(int row) override;
     void applyPreferredSort() override;
-    void setRecentFileMenu(const QStringList& captions) override;
-    void setUtilitiesTag(const QString& tag) override;
 
     void SetToolTips();
-
-    // Handlers of the sort field list and the title-letter list.
-    void cboSort_Click();
-    void cboViewRecs_Click();
-    // Handlers of the side bar and the toolbar.
+    void mnuHelpToolTips_Click();
+    // Routing of the side bar and the toolbar to the menu actions.
     void ListBar1_ItemClick(const QString& folderKey, int index);
     void btnTBar_Click(int index);
-    // The placement and display commands of the File menu.
-    void mnuFileWinposMain_Click();
-    void mnuFileWinposPrvu_Click();
-    void mnuFileHiColor_Click();
-    void mnuHelpToolTips_Click();
-    void mnuHelpTip_Click();
-    // Opens the help file on a topic (10 overview, 15 main menu, 20 main data form; 0 the
-    // contents, -1 the index).
-    void showHelpTopic(int topic);
-    void mnuHelpUpdates_Click();
-    void mnuHelpAbout_Click();
-    // The product's update page.
-    static QString updatePage();
+
+    // The command objects.
+    DataFileCommands& dataFiles() { return *m_files; }
+    BrowseCommands& browseCommands() { return *m_browseCommands; }
+    HelpCommands& help() { return *m_helpCommands; }
+    PlacementCommands& placement() { return *m_placement; }
 
     ProcessState& state() { return m_state; }
     AppContext& context() { return m_ctx; }
@@ -88,7 +113,6 @@ public:
     DataSource& data1() { return *m_data1; }
     DataSource& categories() { return *m_dcCats; }
     DataSource& mediaTypes() { return *m_dcMedia; }
-    DataFileCommands& dataFiles() { return *m_files; }
     BrowsePanel* browse() const { return m_browse; }
     MainMenus& menus() { return m_menus; }
     ListBar* listBar() const { return m_listBar; }
@@ -99,9 +123,9 @@ public:
     QString statusText() const;
     QString fileLoadedCaption() const;
     QString utilitiesTag() const;
-    int lastHelpTopic() const { return m_lastHelpTopic; }
-    frmHelp* helpWindow() const { return m_help; }
-    int appliedViewIndex() const { return m_appliedView; }
+    int lastHelpTopic() const;
+    frmHelp* helpWindow() const;
+    int appliedViewIndex() const { return m_view.letterIndex(); }
     bool isStarting() const { return m_starting; }
 
     // The main window's rectangle in twips (outer frame), and placing it from twips.
@@ -114,29 +138,23 @@ protected:
 
 private:
     void buildWindow();
+    void createCommands();
     void connectCommands();
     void onFocusChanged(QWidget* old, QWidget* now);
     void onMenuHighlighted(QAction* item);
+    void applyHighColor(bool on);
 
     // Start-up pieces.
-    void placeAtStartup();
     bool refuseSecondCopy();
     void autoLoad();
     void waitForSplash(int seconds);
     void closeSplash();
-    void showTipAtStartup();
-    void checkColorDepth();
-    int colorBits() const;
-    void applyHighColor();
     void fillCodedList(const QString& section, int which);
     void fillTypeLists();
 
     // Shut-down pieces.
-    void savePlacementOnExit();
     void releaseFile();
     void CloseAllForms();
-
-    QRect workAreaPixels() const;
 
     AppContext& m_ctx;
     ProcessState& m_state;
@@ -144,11 +162,15 @@ private:
     DataSource* m_data1 = nullptr;
     DataSource* m_dcCats = nullptr;
     DataSource* m_dcMedia = nullptr;
-    std::unique_ptr<DataFileCommands> m_files;
     std::unique_ptr<UserStore> m_store;
     std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<frmTip> m_tip; // kept loaded once shown from the Help menu
-    frmHelp* m_help = nullptr;     // the help viewer, built on first use
+    BrowseView m_view = BrowseView::noFile();
+
+    // Command objects, one per subsystem (see the top of this file).
+    std::unique_ptr<DataFileCommands> m_files;
+    std::unique_ptr<BrowseCommands> m_browseCommands;
+    std::unique_ptr<HelpCommands> m_helpCommands;
+    std::unique_ptr<PlacementCommands> m_placement;
 
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;
@@ -161,9 +183,6 @@ private:
     bool m_starting = false;
     bool m_exiting = false;
     bool m_cursorBusy = false;
-    int m_appliedView = 0;
-    int m_lastHelpTopic = 0;
-    bool m_reportHelpErrors = false;
 };
 
 } // namespace rs

@@ -1,24 +1,27 @@
-// The main window's life: the load sequence, ProgInit, the sort and title-letter handlers, and
-// the unload sequence.
+// The main window's life: the load sequence, ProgInit and the unload sequence.
 #include "app/frmVideoDB.h"
 
 #include "app/AppMessages.h"
+#include "app/HelpCommands.h"
 #include "app/ListBar.h"
-#include "app/MainToolbar.h"
+#include "app/PlacementCommands.h"
 #include "app/SideBarItems.h"
-#include "app/SortSearchBar.h"
-#include "app/ViewRules.h"
+#include "app/SplashWait.h"
 #include "app/frmSplash.h"
-#include "app/frmTip.h"
-#include "common/Dialogs.h"
+#include "browse/BrowseCommands.h"
+#include "browse/ViewRules.h"
 #include "browse/ui/BrowsePanel.h"
-#include "catalogue/DataFiles.h"
+#include "browse/ui/SortSearchBar.h"
+#include "catalogue/CatalogueMessages.h"
+#include "catalogue/DataFileCommands.h"
+#include "common/BusyScope.h"
 #include "common/Clock.h"
 #include "common/Platform.h"
 #include "common/ProcessState.h"
+#include "common/Prompt.h"
+#include "common/VbConvert.h"
 #include "settings/IniFile.h"
 #include "settings/LoadPrefs.h"
-#include "settings/VbConvert.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,11 +34,6 @@
 
 namespace rs {
 
-namespace {
-const QString kPrefs = QStringLiteral("Prefs");
-const QString kVideoTitle = QStringLiteral("Video Title");
-} // namespace
-
 bool frmVideoDB::Load()
 {
     m_starting = true;
@@ -44,14 +42,14 @@ bool frmVideoDB::Load()
     m_state.storeName = QStringLiteral("Reelshelf%1").arg(RS_VERSION_MAJOR);
     m_state.busy = true;
 
-    placeAtStartup();
+    m_placement->placeAtStartup();
 
     if (refuseSecondCopy())
         return false;
 
     setBusyCursor(true);
     LoadPrefs(m_state, m_ctx.services);
-    applyHighColor();
+    m_placement->applyHighColor();
     m_menus.mnuHelpToolTips->setChecked(m_state.prefs.showToolTips);
     m_files->LoadMRU();
     {
@@ -81,13 +79,13 @@ bool frmVideoDB::Load()
     m_state.busy = false;
     setBusyCursor(false);
 
-    applyPreferredSort();
+    m_browseCommands->applyPreferredSort();
     if (m_state.recordCount < 1)
         FixGridCols();
     m_state.skipRowChange = false;
 
-    showTipAtStartup();
-    checkColorDepth();
+    m_helpCommands->showTipAtStartup();
+    m_placement->checkColorDepth();
 
     m_starting = false;
     m_state.startupComplete = true;
@@ -133,8 +131,7 @@ void frmVideoDB::autoLoad()
             // The engine left the data sources released; start-up goes on with no file open.
             m_holdIt.close();
             setBusyCursor(false);
-            m_ctx.services.prompt->show(MsgIcon::Critical, QStringLiteral("* Error During File Open *"),
-                                        e.description() + QStringLiteral(": ") + QString::number(e.number()));
+            m_ctx.services.prompt->message(msg::errorDuringFileOpen(e));
         }
         repaint();
         QDir::setCurrent(m_state.programFolder);
@@ -219,32 +216,20 @@ void frmVideoDB::ProgInit(int full)
         clearDetails();
         setFileLoadedCaption(QStringLiteral("File loaded: (none)"));
         m_state.recordCount = 0;
-        setRecordCountLabel(QStringLiteral("Records in file: (none)"));
+        showView(BrowseView::noFile());
     } else {
         fillTypeLists();
         setFileLoadedCaption(QStringLiteral("File loaded: ") + m_state.currentFile);
-        setRecordCountLabel(m_state.recordCount > 0
-                                ? QStringLiteral("Records in file: ") + QString::number(m_state.recordCount)
-                                : QStringLiteral("Records in file: (none)"));
+        showView(BrowseView::allTitles(m_state.recordCount));
     }
 
-    QComboBox* sort = m_sortSearch->cboSort();
-    if (m_state.prefs.sortField.isEmpty() || !SortSearchBar::selectText(sort, m_state.prefs.sortField)) {
-        m_state.prefs.sortField = kVideoTitle;
-        SortSearchBar::selectText(sort, kVideoTitle);
-    }
-    m_state.currentSortCode = static_cast<std::int16_t>(sort->currentIndex() >= 0 ? sort->currentData().toInt() : 1);
+    m_browseCommands->resetLists();
 
-    {
-        const QSignalBlocker block(m_sortSearch->cboViewRecs());
-        m_sortSearch->cboViewRecs()->setCurrentIndex(0);
-    }
-    m_appliedView = 0;
-
+    const QString videoTitle = QStringLiteral("Video Title");
     if (m_state.prefs.searchField.isEmpty()
         || !SortSearchBar::selectText(m_sortSearch->cboSrch(0), m_state.prefs.searchField)) {
-        m_state.prefs.searchField = kVideoTitle;
-        SortSearchBar::selectText(m_sortSearch->cboSrch(0), kVideoTitle);
+        m_state.prefs.searchField = videoTitle;
+        SortSearchBar::selectText(m_sortSearch->cboSrch(0), videoTitle);
     }
     if (m_state.prefs.criterion.isEmpty()
         || !SortSearchBar::selectText(m_sortSearch->cboSrch(1), m_state.prefs.criterion)) {
@@ -254,139 +239,6 @@ void frmVideoDB::ProgInit(int full)
 
     if (full == 0)
         buildSideBar(*m_listBar);
-}
-
-void frmVideoDB::applyPreferredSort()
-{
-    m_state.currentSortCode = -1;
-    QComboBox* sort = m_sortSearch->cboSort();
-    const QString preferred = m_state.prefs.sortField.isEmpty() ? kVideoTitle : m_state.prefs.sortField;
-    if (!SortSearchBar::selectText(sort, preferred))
-        SortSearchBar::selectText(sort, kVideoTitle);
-    cboSort_Click();
-    if (sort->currentIndex() >= 0)
-        m_state.currentSortCode = static_cast<std::int16_t>(sort->currentData().toInt());
-}
-
-void frmVideoDB::cboSort_Click()
-{
-    if (m_state.busy)
-        return;
-    QComboBox* sort = m_sortSearch->cboSort();
-    const int code = sort->currentIndex() >= 0 ? sort->currentData().toInt() : 1;
-    if (code != m_state.currentSortCode) {
-        setBusyCursor(true);
-        m_state.currentSortCode = static_cast<std::int16_t>(code);
-        if (!m_state.currentFile.isEmpty()) {
-            m_data1->setRecordSource(recordSourceForSort(code));
-            m_state.busy = true;
-            try {
-                m_data1->refresh();
-                if (m_browse->recordCountLabel().left(18) == QLatin1String("Records displayed:")) {
-                    Recordset* rs = m_data1->recordset();
-                    if (rs)
-                        rs->requery();
-                    m_state.recordCount = rs ? rs->recordCount() : 0;
-                    setRecordCountLabel(m_state.recordCount > 0
-                                            ? QStringLiteral("Records in file: ") + QString::number(m_state.recordCount)
-                                            : QStringLiteral("Records in file: 0"));
-                }
-            } catch (const EngineError&) {
-                // The view keeps what the engine could give; the grid shows it below.
-            }
-            if (m_state.recordCount > 0) {
-                FixGridCols();
-                m_browse->selectFirstRow();
-            } else {
-                m_browse->setGridRows(2);
-                m_browse->setGridCurrentRow(1);
-            }
-            m_state.busy = false;
-            m_state.currentGridRow = m_browse->gridCurrentRow();
-            m_state.skipRowChange = false;
-        }
-    }
-    focusGrid();
-    setBusyCursor(false);
-}
-
-void frmVideoDB::cboViewRecs_Click()
-{
-    if (m_state.busy)
-        return;
-    const int index = m_sortSearch->cboViewRecs()->currentIndex();
-    if (index != m_appliedView && !m_state.currentFile.isEmpty()) {
-        setBusyCursor(true);
-        m_state.busy = true;
-        QComboBox* sort = m_sortSearch->cboSort();
-        SortSearchBar::selectText(sort, kVideoTitle);
-        m_state.currentSortCode = static_cast<std::int16_t>(sort->currentIndex() >= 0 ? sort->currentData().toInt() : 1);
-        sort->setEnabled(index == 0);
-        m_appliedView = index;
-        if (index == 0) {
-            m_state.currentSortCode = -1;
-            m_state.busy = false;
-            cboSort_Click();
-            setBusyCursor(false);
-            return;
-        }
-        try {
-            m_data1->setRecordSource(titleLetterStatement(index));
-            m_data1->refresh();
-            Recordset* rs = m_data1->recordset();
-            if (rs)
-                rs->requery();
-            m_state.recordCount = rs ? rs->recordCount() : 0;
-        } catch (const EngineError&) {
-            m_state.recordCount = 0;
-        }
-        if (m_state.recordCount <= 0) {
-            setRecordCountLabel(QStringLiteral("Records displayed: (none)"));
-            m_browse->setGridRows(2);
-            m_browse->setGridCurrentRow(1);
-        } else {
-            setRecordCountLabel(QStringLiteral("Records displayed: ") + QString::number(m_state.recordCount));
-            FixGridCols();
-            m_browse->selectFirstRow();
-        }
-        m_state.busy = false;
-        // The grid moved to row 1 while busy: take that row as the current one and drop the
-        // skip FixGridCols left, or the next row the user picks would not move the record.
-        m_state.currentGridRow = m_browse->gridCurrentRow();
-        m_state.skipRowChange = false;
-    }
-    EnableMenus();
-    focusGrid();
-    setBusyCursor(false);
-}
-
-void frmVideoDB::showTipAtStartup()
-{
-    QString dstod = ReadIniKey(kPrefs, QStringLiteral("dstod"), m_state.settingsPath).trimmed();
-    if (dstod.isEmpty()) {
-        WriteIniKey(kPrefs, QStringLiteral("dstod"), QStringLiteral("1"), m_state.settingsPath,
-                    *m_ctx.services.prompt);
-        dstod = QStringLiteral("1");
-    }
-    if (Val(dstod) != 1)
-        return;
-    frmTip tip(m_state, *m_ctx.services.prompt, m_ctx.random, this);
-    if (tip.Load()) {
-        m_ctx.services.dialogs->run(tip);
-    }
-}
-
-void frmVideoDB::mnuHelpTip_Click()
-{
-    // Kept loaded between calls, so the tip last shown comes back and "Next Tip" goes on.
-    if (!m_tip) {
-        m_tip = std::make_unique<frmTip>(m_state, *m_ctx.services.prompt, m_ctx.random, this);
-        if (!m_tip->Load()) {
-            m_tip.reset();
-            return;
-        }
-    }
-    m_ctx.services.dialogs->run(*m_tip);
 }
 
 // ---- Shut-down ------------------------------------------------------------------------------
@@ -399,7 +251,7 @@ void frmVideoDB::closeEvent(QCloseEvent* event)
     }
     m_exiting = true;
     if (m_state.startupComplete)
-        savePlacementOnExit();
+        m_placement->savePlacementOnExit();
     setBusyCursor(true);
     releaseFile();
     m_state.startupComplete = false;
@@ -439,7 +291,7 @@ void frmVideoDB::CloseAllForms()
 {
     m_state.startupComplete = false;
     m_holdIt.close();
-    m_tip.reset();
+    m_helpCommands->closeTip();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
         QWidget* w = windows.at(i);

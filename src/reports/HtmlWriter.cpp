@@ -1,5 +1,6 @@
 #include "reports/ExportWriters.h"
 
+#include "common/Twips.h"
 #include "reports/ChunkedOutput.h"
 #include "reports/PageEngine.h"
 #include "reports/ReportDocument.h"
@@ -13,7 +14,7 @@ namespace rs {
 
 namespace {
 
-QString inches(double twips) { return QString::number(twips / 1440.0, 'f', 3) + QStringLiteral("in"); }
+QString inches(double twips) { return QString::number(twips / TwipsPerInch, 'f', 3) + QStringLiteral("in"); }
 
 QString fontCss(const FontStyle& f)
 {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/Twips.h"
+
 #include <QString>
 #include <optional>
 
 namespace rs {
 
-inline constexpr double TwipsPerInch = 1440.0;
 inline constexpr double TwipsPerPoint = 20.0;
 
 // A measure in twips from a number ("720") or a number with a unit: "in", "pt", "cm", "mm",

@@ -1,5 +1,6 @@
 #include "reports/PageRenderer.h"
 
+#include "common/Twips.h"
 #include "reports/PageEngine.h"
 
 #include <QFile>
@@ -42,10 +43,10 @@ bool PageEngine::writePdf(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QPdfWriter writer(&file);
-    writer.setResolution(1440);
+    writer.setResolution(TwipsPerInch);
     writer.setTitle(m_jobName);
     writer.setCreator(QStringLiteral("Reelshelf"));
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth() / 1440.0, pageHeight() / 1440.0), QPageSize::Inch),
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth() / TwipsPerInch, pageHeight() / TwipsPerInch), QPageSize::Inch),
                                      QPageLayout::Portrait, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&writer))

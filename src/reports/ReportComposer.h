@@ -48,7 +48,6 @@ public:
     double normalTopMargin() const { return m_normalTop; }
 
     // The step-4 message when the printer refuses the report font.
-    static QString fontNotFoundText();
 
     // The page frame every report kind shares.
     struct FrameTexts {

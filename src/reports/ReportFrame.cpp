@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Prompt.h"
+#include "reports/ReportMessages.h"
 #include "reports/Measure.h"
 #include "reports/ReportFormats.h"
 
@@ -11,14 +12,6 @@ ReportComposer::ReportComposer(PageEngine& engine, ReportSettings& settings, Pro
                                ReportProgress& progress, ReportWindow& window)
     : m_engine(engine), m_settings(settings), m_prompt(prompt), m_clock(clock), m_progress(progress), m_window(window)
 {
-}
-
-QString ReportComposer::fontNotFoundText()
-{
-    return QStringLiteral("Currently selected font not found for your printer!") + crlf + crlf
-        + QStringLiteral("Please select the 'Font setup...' button to choose a new font to be used with the "
-                         "currently selected printer ")
-        + QStringLiteral("or select a different printer using the 'Printer setup...' button.");
 }
 
 void ReportComposer::meter(double value)
@@ -76,7 +69,7 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
         e.setFontName(font.name);
         if (e.error() != engine_err::None) {
             m_prompt.beep();
-            m_prompt.show(MsgIcon::Warning, QStringLiteral("SELECTED FONT NOT FOUND"), fontNotFoundText());
+            m_prompt.message(msg::fontNotFound());
             font.name = QStringLiteral("Arial");
             font.size = 8;
             e.setFontName(font.name);

@@ -1,6 +1,6 @@
 #include "settings/IniDocument.h"
 
-#include "settings/VbConvert.h"
+#include "common/VbConvert.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 
 #include "common/Prompt.h"
+#include "settings/SettingsMessages.h"
 #include "settings/IniDocument.h"
 
 #include <QFile>
@@ -29,9 +30,7 @@ LoadResult loadDocument(const QString& file, IniDocument& doc)
 
 bool reportFailure(const QString& file, Prompt& prompt)
 {
-    prompt.show(MsgIcon::Warning, QStringLiteral("DATA NOT SAVED"),
-                QStringLiteral("Error saving your data to the ") + file
-                    + QStringLiteral(" file ... please investigate."));
+    prompt.message(msg::dataNotSaved(file));
     return false;
 }
 

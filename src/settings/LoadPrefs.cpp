@@ -6,7 +6,7 @@
 #include "common/Prompt.h"
 #include "common/Services.h"
 #include "settings/IniFile.h"
-#include "settings/VbConvert.h"
+#include "common/VbConvert.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "settings/WindowPlacement.h"
 
 #include "settings/UserStore.h"
-#include "settings/VbConvert.h"
+#include "common/VbConvert.h"
 
 #include <algorithm>
 
@@ -22,9 +22,6 @@ int readNumber(const UserStore& store, const QString& name, int fallback)
     return ToInt32(Val(text)).value_or(fallback);
 }
 
-// Whole twips the way the old runtime stored a computed position: nearest, halves to even.
-int wholeTwips(double value) { return ToInt32(value).value_or(0); }
-
 void storeRect(UserStore& store, const QString& prefix, const QRect& r)
 {
     store.setValue(prefix + QStringLiteral("Left"), r.x());
@@ -42,17 +39,6 @@ PlacementChoices ReadPlacementChoices(const UserStore& store)
     c.rememberPreview = readTruth(store, QStringLiteral("WinposPrvu"), false);
     c.highColor = readTruth(store, QStringLiteral("HighColor"), true);
     return c;
-}
-
-QPoint CenteredOnWorkArea(const WorkArea& area, const QSize& windowTwips)
-{
-    const double areaLeft = area.pixels.x() * area.twipsPerPixelX;
-    const double areaTop = area.pixels.y() * area.twipsPerPixelY;
-    const double areaWidth = area.pixels.width() * area.twipsPerPixelX;
-    const double areaHeight = area.pixels.height() * area.twipsPerPixelY;
-    const int left = wholeTwips((areaWidth - windowTwips.width()) / 2 + areaLeft);
-    const int top = wholeTwips((areaHeight - windowTwips.height()) / 2 + areaTop);
-    return {left, std::max(top, 0)};
 }
 
 QRect MainWindowStartRect(const UserStore& store, bool rememberMain, const WorkArea& area)

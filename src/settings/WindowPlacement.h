@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WorkArea.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -16,12 +18,6 @@ inline constexpr int DefaultMainHeight = 7425;
 inline constexpr int DefaultPreviewWidth = 8355;
 inline constexpr int DefaultPreviewHeight = 9000;
 
-// The desktop less the task bar, as the platform reports it: pixels and twips per pixel.
-struct WorkArea {
-    QRect pixels;
-    double twipsPerPixelX = 15.0;
-    double twipsPerPixelY = 15.0;
-};
 
 // The three menu ticks of "Remember window position/size" and the high-colour item.
 struct PlacementChoices {
@@ -32,9 +28,6 @@ struct PlacementChoices {
 
 PlacementChoices ReadPlacementChoices(const UserStore& store);
 
-// Top left of a window of the given size centred on the work area, in whole twips; the top never
-// goes above 0, the left may be negative when the area is narrower than the window.
-QPoint CenteredOnWorkArea(const WorkArea& area, const QSize& windowTwips);
 
 // Start-up rectangle of the main window: the remembered one (a remembered size below 12000 by
 // 7425 in either direction gives 12000 by 7425 at the remembered position), or 12000 by 7425

@@ -4,9 +4,10 @@
 #include "app/ListBar.h"
 #include "app/MainToolbar.h"
 #include "app/SideBarItems.h"
-#include "app/SortSearchBar.h"
+#include "browse/BrowseCommands.h"
+#include "browse/ui/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
-#include "catalogue/DataFiles.h"
+#include "catalogue/DataFileCommands.h"
 #include "catalogue/Engine.h"
 #include "catalogue/RecentFiles.h"
 
@@ -298,7 +299,7 @@ TEST_F(AppTest, SortSelectionRequeriesWithTheSavedQuery)
     ASSERT_TRUE(start());
     QComboBox* sort = win().sortSearch()->cboSort();
     sort->setCurrentIndex(sort->findText("Star(s)"));
-    win().cboSort_Click();
+    win().browseCommands().cboSort_Click();
     EXPECT_EQ(win().data1().recordSource(), "StarSort");
     EXPECT_EQ(state.currentSortCode, 2);
     EXPECT_EQ(win().browse()->gridCurrentRow(), 1);
@@ -306,7 +307,7 @@ TEST_F(AppTest, SortSelectionRequeriesWithTheSavedQuery)
 
     // The entry already applied re-queries nothing.
     win().data1().setRecordSource("TitleSort");
-    win().cboSort_Click();
+    win().browseCommands().cboSort_Click();
     EXPECT_EQ(win().data1().recordSource(), "TitleSort");
 }
 
@@ -329,7 +330,7 @@ TEST_F(AppTest, TitleLetterViewNarrowsAndShowAllReturns)
     QComboBox* view = win().sortSearch()->cboViewRecs();
 
     view->setCurrentIndex(3); // "B"
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     EXPECT_EQ(win().data1().recordSource(),
               "Select * From Recordings Where [Video Title] Like 'B*' ORDER BY [Video Title];");
     EXPECT_EQ(win().browse()->recordCountLabel(), "Records displayed: 1");
@@ -337,13 +338,13 @@ TEST_F(AppTest, TitleLetterViewNarrowsAndShowAllReturns)
     EXPECT_FALSE(win().sortSearch()->cboSort()->isEnabled());
 
     view->setCurrentIndex(26); // "Y": nothing
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     EXPECT_EQ(win().browse()->recordCountLabel(), "Records displayed: (none)");
     EXPECT_EQ(state.recordCount, 0);
     EXPECT_FALSE(win().menus().mnuRecsEdit->isEnabled());
 
     view->setCurrentIndex(0);
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     EXPECT_EQ(win().data1().recordSource(), "TitleSort");
     EXPECT_EQ(win().browse()->recordCountLabel(), "Records in file: 4");
     EXPECT_EQ(state.recordCount, 4);
@@ -428,7 +429,7 @@ TEST_F(AppTest, RowMovesAfterALetterViewMoveTheRecord)
 
     QComboBox* view = win().sortSearch()->cboViewRecs();
     view->setCurrentIndex(2); // "A"
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     ASSERT_EQ(state.recordCount, 3);
     EXPECT_EQ(state.currentGridRow, 1);
     EXPECT_FALSE(state.skipRowChange);
@@ -442,7 +443,7 @@ TEST_F(AppTest, RowMovesAfterALetterViewMoveTheRecord)
 
     // Back to every title: the row the user picks is the record shown.
     view->setCurrentIndex(0);
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     ASSERT_EQ(state.recordCount, 60);
     win().browse()->setGridCurrentRow(2);
     EXPECT_EQ(win().data1().recordset()->absolutePosition(), 1);
@@ -456,11 +457,11 @@ TEST_F(AppTest, ChoosingTheAppliedLetterOnlyReappliesTheMenus)
     ASSERT_TRUE(start());
     QComboBox* view = win().sortSearch()->cboViewRecs();
     view->setCurrentIndex(2); // "A"
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     const QString source = win().data1().recordSource();
     win().data1().setRecordSource("TitleSort"); // would show if the handler re-queried
     win().sortSearch()->txtSrch()->setText("star");
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     EXPECT_EQ(win().data1().recordSource(), "TitleSort");
     EXPECT_TRUE(win().sortSearch()->txtSrch()->text().isEmpty());
     EXPECT_EQ(win().appliedViewIndex(), 2);

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "PrintQt.h"
 
+#include "app/HelpCommands.h"
 #include "app/MenuHints.h"
 #include "app/frmHelp.h"
 
@@ -67,7 +68,7 @@ TEST_F(AppTest, UpdatePageOpensInTheBrowserOrSaysWhereToGo)
 {
     ASSERT_TRUE(start());
     win().menus().mnuHelpUpdates->trigger();
-    EXPECT_EQ(fakes.shell.urls, QStringList({frmVideoDB::updatePage()}));
+    EXPECT_EQ(fakes.shell.urls, QStringList({HelpCommands::updatePage()}));
     EXPECT_TRUE(fakes.prompt.messages.isEmpty());
 
     fakes.shell.result = false;
@@ -76,7 +77,7 @@ TEST_F(AppTest, UpdatePageOpensInTheBrowserOrSaysWhereToGo)
     EXPECT_EQ(fakes.prompt.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(fakes.prompt.messages[0].title, "Please note...");
     EXPECT_EQ(fakes.prompt.messages[0].text, "Unable to open browser or find web page...\r\n\r\nPlease point your "
-                                             "browser to: " + frmVideoDB::updatePage());
+                                             "browser to: " + HelpCommands::updatePage());
 }
 
 TEST_F(AppTest, HelpOpensOnTheTopicsOfTheHelpMenuAndF1)

@@ -2,9 +2,9 @@
 #include "PrintQt.h"
 
 #include "app/ListBar.h"
-#include "app/SortSearchBar.h"
+#include "browse/ui/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
-#include "catalogue/DataFiles.h"
+#include "catalogue/DataFileCommands.h"
 #include "catalogue/Engine.h"
 #include "catalogue/RecentFiles.h"
 

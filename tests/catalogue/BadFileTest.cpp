@@ -24,11 +24,6 @@ void runSql(const QString& path, const char* sql)
     sqlite3_close(db);
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(BadDataFiles, AreRefusedWithNumberedErrorsAndLeftByteForByte)
 {
@@ -83,7 +78,7 @@ TEST(BadDataFiles, AreRefusedWithNumberedErrorsAndLeftByteForByte)
     for (const Case& c : cases) {
         TempFolder dir;
         const QString path = c.make(dir);
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = test::readFileBytes(path);
         Engine engine;
         const auto e = engineErrorOf([&] { engine.open(path); });
         EXPECT_EQ(e.number, c.number) << c.what << ": " << e.description.toStdString();
@@ -91,7 +86,7 @@ TEST(BadDataFiles, AreRefusedWithNumberedErrorsAndLeftByteForByte)
         EXPECT_TRUE(e.description.contains(path)) << c.what;
         ASSERT_EQ(engine.errors().size(), 1);
         EXPECT_EQ(engine.errors().at(0).number, c.number);
-        EXPECT_TRUE(bytesOf(path) == before) << c.what << ": the file was changed";
+        EXPECT_TRUE(test::readFileBytes(path) == before) << c.what << ": the file was changed";
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal"))) << c.what;
     }
 }
@@ -114,7 +109,7 @@ TEST(BadDataFiles, FilesWithoutReadOrWritePermissionAreRefused)
                         "suite covers the case";
     TempFolder dir;
     const QString path = makeCatalogue(dir, QStringLiteral("Locked.mdb"), sampleRows());
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = test::readFileBytes(path);
     const struct {
         QFile::Permissions permissions;
         const char* inDescription;
@@ -130,14 +125,14 @@ TEST(BadDataFiles, FilesWithoutReadOrWritePermissionAreRefused)
         EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.inDescription))) << e.description.toStdString();
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_TRUE(bytesOf(path) == before);
+    EXPECT_TRUE(test::readFileBytes(path) == before);
 }
 
 TEST(BadDataFiles, FileLockedByAnotherConnectionIsError3045)
 {
     TempFolder dir;
     const QString path = makeCatalogue(dir, QStringLiteral("Busy.mdb"), sampleRows());
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = test::readFileBytes(path);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -147,7 +142,7 @@ TEST(BadDataFiles, FileLockedByAnotherConnectionIsError3045)
     EXPECT_TRUE(e.description.contains(QStringLiteral("in use"))) << e.description.toStdString();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_TRUE(bytesOf(path) == before);
+    EXPECT_TRUE(test::readFileBytes(path) == before);
     auto ds = openSource(engine, path, QStringLiteral("TitleSort")); // free again
     EXPECT_EQ(ds->recordset()->recordCount(), 5);
 }
@@ -156,7 +151,7 @@ TEST(BadDataFiles, FileLockedByAnotherProcessIsError3045)
 {
     TempFolder dir;
     const QString path = makeCatalogue(dir, QStringLiteral("Shared.mdb"), sampleRows());
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = test::readFileBytes(path);
     QProcess cli;
     // The tool waits for our probes below instead of failing when it meets one of their read locks.
     cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), path});
@@ -180,7 +175,7 @@ TEST(BadDataFiles, FileLockedByAnotherProcessIsError3045)
     cli.waitForBytesWritten(10000);
     cli.closeWriteChannel();
     ASSERT_TRUE(cli.waitForFinished(10000));
-    EXPECT_TRUE(bytesOf(path) == before);
+    EXPECT_TRUE(test::readFileBytes(path) == before);
 }
 
 TEST(BadDataFiles, ChangeBlockedByAnotherWriterIsReportedAndNotWritten)

@@ -14,11 +14,6 @@ using namespace rs::test;
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Runs statements with the catalogue's dialect, as the program itself would.
 void runWithDialect(const QString& path, const char* sql)
@@ -63,11 +58,11 @@ TEST(Compact, WritesASmallerCopyWithTheSameRecordsAndLeavesTheSourceAlone)
     TempFolder dir;
     const QString source = makeCatalogue(dir, QStringLiteral("Big.mdb"), manyRows(600));
     runWithDialect(source, "DELETE FROM Recordings WHERE RecID > 100");
-    const QByteArray before = bytesOf(source);
+    const QByteArray before = test::readFileBytes(source);
     const QString target = dir.file(QStringLiteral("Small.mdb"));
     Engine engine;
     engine.compactDatabase(source, target);
-    EXPECT_TRUE(bytesOf(source) == before);
+    EXPECT_TRUE(test::readFileBytes(source) == before);
     EXPECT_LT(QFileInfo(target).size(), QFileInfo(source).size());
     EXPECT_EQ(plainRows(target, AllRows), plainRows(source, AllRows));
     EXPECT_EQ(plainRows(target, QStringLiteral("PRAGMA application_id")),
@@ -86,7 +81,7 @@ TEST(Compact, RefusesAnExistingTargetOrASourceThatIsNoCatalogue)
     const QString existing = dir.write(QStringLiteral("Existing.mdb"), "keep me");
     Engine engine;
     EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(source, existing); }).number, 3204);
-    EXPECT_EQ(bytesOf(existing), QByteArray("keep me"));
+    EXPECT_EQ(test::readFileBytes(existing), QByteArray("keep me"));
     EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(source, source); }).number, 3204);
 
     const QString text = dir.write(QStringLiteral("Notes.mdb"), "just some notes");
@@ -221,11 +216,11 @@ TEST(Repair, FailsWithoutTouchingFilesItCannotRebuild)
     for (const Case& c : cases) {
         TempFolder dir;
         const QString path = c.make(dir);
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = test::readFileBytes(path);
         const QStringList filesBefore = leftovers(dir);
         Engine engine;
         EXPECT_EQ(engineErrorOf([&] { engine.repairDatabase(path); }).number, c.number) << c.what;
-        EXPECT_TRUE(bytesOf(path) == before) << c.what;
+        EXPECT_TRUE(test::readFileBytes(path) == before) << c.what;
         EXPECT_EQ(leftovers(dir), filesBefore) << c.what << ": no temporary file is left behind";
     }
 }

@@ -3,7 +3,7 @@
 #include "common/ProcessState.h"
 #include "settings/IniFile.h"
 #include "settings/LoadPrefs.h"
-#include "settings/VbConvert.h"
+#include "common/VbConvert.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -16,11 +16,7 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 QString shippedIni() { return test::sourceDir() + S("/resources/Reelshlf.ini"); }
 
-QByteArray shippedBytes()
-{
-    QFile f(shippedIni());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray shippedBytes() { return test::readFileBytes(shippedIni()); }
 
 // Entries "0".."nbr" of a list section, as the main window reads them.
 QStringList listSection(const QString& section)

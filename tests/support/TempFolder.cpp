@@ -15,9 +15,11 @@ QString TempFolder::write(const QString& name, const QByteArray& bytes) const
     return path;
 }
 
-QByteArray TempFolder::read(const QString& name) const
+QByteArray TempFolder::read(const QString& name) const { return readFileBytes(file(name)); }
+
+QByteArray readFileBytes(const QString& path)
 {
-    QFile f(file(name));
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();

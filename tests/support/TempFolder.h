@@ -19,6 +19,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The whole file's bytes; empty when it cannot be read.
+QByteArray readFileBytes(const QString& path);
+
 // Source tree and program folder of the build, from the test environment.
 QString sourceDir();
 QString programDir();

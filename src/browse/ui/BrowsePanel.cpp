@@ -1,7 +1,7 @@
 #include "browse/ui/BrowsePanel.h"
 
 #include "browse/BrowseGridModel.h"
-#include "catalogue/DataFiles.h"
+#include "catalogue/DataFileCommands.h"
 #include "catalogue/Engine.h"
 #include "common/ProcessState.h"
 #include "common/Twips.h"

@@ -1,7 +1,7 @@
 #include "common/ui/WindowHelpers.h"
 
 #include "common/Twips.h"
-#include "settings/WindowPlacement.h"
+#include "common/WorkArea.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "reports/ui/PreviewWidget.h"
 
+#include "common/Twips.h"
 #include "reports/PageEngine.h"
 #include "reports/PageRenderer.h"
 
@@ -23,7 +24,8 @@ double PreviewWidget::dpi() const { return logicalDpiX() > 0 ? logicalDpiX() : 9
 
 QSizeF PreviewWidget::pagePixels(double scale) const
 {
-    return QSizeF(m_engine.pageWidth() / 1440.0 * dpi() * scale, m_engine.pageHeight() / 1440.0 * dpi() * scale);
+    return QSizeF(m_engine.pageWidth() / TwipsPerInch * dpi() * scale,
+                  m_engine.pageHeight() / TwipsPerInch * dpi() * scale);
 }
 
 QVector<PreviewWidget::Placement> PreviewWidget::placements() const

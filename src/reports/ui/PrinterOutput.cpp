@@ -1,6 +1,8 @@
 #include "reports/ui/PrinterOutput.h"
 
+#include "common/Dialogs.h"
 #include "common/PaperSizes.h"
+#include "common/Twips.h"
 #include "reports/PageRenderer.h"
 
 #include <QPageSetupDialog>
@@ -22,7 +24,7 @@ void prepare(QPrinter& printer, const PageEngine& engine)
     const double w = engine.orientation() == 0 ? engine.pageWidth() : engine.pageHeight();
     const double h = engine.orientation() == 0 ? engine.pageHeight() : engine.pageWidth();
     const auto id = pageSizeForPaperCode(engine.paperSize());
-    const QPageSize size = id ? QPageSize(*id) : QPageSize(QSizeF(w / 1440.0, h / 1440.0), QPageSize::Inch);
+    const QPageSize size = id ? QPageSize(*id) : QPageSize(QSizeF(w / TwipsPerInch, h / TwipsPerInch), QPageSize::Inch);
     printer.setPageLayout(QPageLayout(size, engine.orientation() == 0 ? QPageLayout::Portrait : QPageLayout::Landscape,
                                       QMarginsF()));
     printer.setCopyCount(engine.copies());
@@ -46,7 +48,7 @@ void takeBack(const QPrinter& printer, PageEngine& engine)
     const int code = codeForPageSize(layout.pageSize());
     if (code == 256) {
         const QSizeF s = layout.pageSize().size(QPageSize::Inch);
-        engine.setCustomPaper(s.width() * 1440, s.height() * 1440);
+        engine.setCustomPaper(s.width() * TwipsPerInch, s.height() * TwipsPerInch);
     }
     engine.setPaperSize(code);
     engine.setCopies(printer.copyCount());
@@ -76,7 +78,7 @@ bool PrinterOutput::print(const PageEngine& engine, int from, int to)
     if (!painter.begin(&printer))
         return false;
     // One painter unit is one twip.
-    const double scale = printer.resolution() / 1440.0;
+    const double scale = printer.resolution() / double(TwipsPerInch);
     for (int p = from; p <= to; ++p) {
         if (p > from)
             printer.newPage();
@@ -95,7 +97,7 @@ bool QtPageSetupDialogs::printerSetup(PageEngine& engine)
     QPrintDialog dialog(&printer, m_parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_dialogs.run(dialog) != QDialog::Accepted)
         return false;
     takeBack(printer, engine);
     return true;
@@ -106,7 +108,7 @@ bool QtPageSetupDialogs::pageSetup(PageEngine& engine)
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, engine);
     QPageSetupDialog dialog(&printer, m_parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_dialogs.run(dialog) != QDialog::Accepted)
         return false;
     takeBack(printer, engine);
     return true;

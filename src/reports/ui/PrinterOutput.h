@@ -12,14 +12,18 @@ public:
     bool print(const PageEngine& engine, int from, int to) override;
 };
 
-// The system printer and page setup dialogs, writing the choices back to the engine.
+class Dialogs;
+
+// The system printer and page setup dialogs, run through the Dialogs seam, writing the choices
+// back to the engine.
 class QtPageSetupDialogs final : public PageSetupDialogs {
 public:
-    explicit QtPageSetupDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit QtPageSetupDialogs(Dialogs& dialogs, QWidget* parent = nullptr) : m_dialogs(dialogs), m_parent(parent) {}
     bool printerSetup(PageEngine& engine) override;
     bool pageSetup(PageEngine& engine) override;
 
 private:
+    Dialogs& m_dialogs;
     QWidget* m_parent;
 };
 

@@ -1,6 +1,6 @@
-#include "app/ViewRules.h"
+#include "browse/ViewRules.h"
 
-#include <QTime>
+#include <algorithm>
 
 namespace rs {
 
@@ -71,12 +71,6 @@ CodedEntry splitCodedEntry(const QString& line)
     const int code = line.right(2).trimmed().toInt(&ok);
     e.code = ok ? code : 0;
     return e;
-}
-
-int splashSecondsElapsed(const QTime& start, const QTime& now)
-{
-    const int secs = start.secsTo(now);
-    return ((secs % 60) + 60) % 60;
 }
 
 } // namespace rs

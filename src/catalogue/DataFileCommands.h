@@ -10,16 +10,19 @@ namespace rs {
 struct ProcessState;
 class Engine;
 class DataSource;
-class DataFileHost;
+class BusyIndicator;
+class BrowseViewHost;
+class WindowFrame;
 
 // The data file commands of the main window: New, Open, Close, the recent-files entries, and the
 // routines start-up, shut-down and the maintenance commands share with them (OpenFile, SaveMRU,
 // LoadMRU, the close operation). Everything the user sees goes through the services' prompt and
-// file dialogs and through the host (the main window).
+// file dialogs and through the window's roles: busy indicator, browse view and window frame.
 class DataFileCommands {
 public:
     DataFileCommands(ProcessState& state, const Services& services, Engine& engine, DataSource& data1,
-                     DataSource& dcCats, DataSource& dcMedia, DataFileHost& host);
+                     DataSource& dcCats, DataSource& dcMedia, BusyIndicator& busy, BrowseViewHost& view,
+                     WindowFrame& frame);
 
     void NewFile();          // "&New file..."
     void OpenFileCommand();  // "&Open file..."
@@ -40,7 +43,6 @@ private:
     enum class Command { New, Open };
 
     void setDefaultFolder(Command command);
-    void showFolderError(Command command, const QString& title, int number, const QString& description);
     std::optional<QString> askForFile(Command command);
     void showNoFile();
     bool createFromTemplate(const QString& path);
@@ -54,7 +56,9 @@ private:
     DataSource& m_data1;
     DataSource& m_dcCats;
     DataSource& m_dcMedia;
-    DataFileHost& m_host;
+    BusyIndicator& m_busy;
+    BrowseViewHost& m_view;
+    WindowFrame& m_frame;
 };
 
 } // namespace rs

@@ -2,23 +2,10 @@
 
 #include "catalogue/Engine.h"
 
-#include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-namespace rs {
-class PageEngine;
-}
-
 namespace rs::test {
-
-class FakeServices;
-class TempFolder;
-
-// The sample full listing: titles by star(s), fancy grid, notes included, user name on, composed
-// on engine from a catalogue of count generated titles in dir. Returns the catalogue's path.
-QString composeSampleListing(PageEngine& engine, FakeServices& services, const TempFolder& dir, int count);
 
 // Rows of (title, star, category, media, volume, location, notes) walked like a record source.
 class VectorRecordset final : public Recordset {
@@ -53,14 +40,5 @@ private:
     QVector<QVector<QVariant>> m_rows;
     int m_pos = 0;
 };
-
-// Runs a program and returns its standard output ("" when it cannot start).
-QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr);
-// Page count by pdfinfo; -1 when it cannot be read.
-int pdfPageCount(const QString& path);
-// The text of one page by pdftotext -layout.
-QString pdfPageText(const QString& path, int page);
-// Text lines of a page, trailing blanks removed, empty lines dropped.
-QStringList pdfPageLines(const QString& path, int page);
 
 } // namespace rs::test

@@ -1,4 +1,4 @@
-#include "settings/VbConvert.h"
+#include "common/VbConvert.h"
 
 #include <gtest/gtest.h>
 

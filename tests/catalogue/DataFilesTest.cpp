@@ -2,7 +2,7 @@
 #include "Fakes.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
-#include "catalogue/DataFiles.h"
+#include "catalogue/DataFileCommands.h"
 #include "catalogue/Engine.h"
 #include "catalogue/RecentFiles.h"
 #include "catalogue/Schema.h"
@@ -44,15 +44,9 @@ QByteArray foreignDatabase()
         sqlite3_exec(db, "CREATE TABLE people(name TEXT); INSERT INTO people VALUES('Ann');", nullptr, nullptr,
                      nullptr);
     sqlite3_close(db);
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::readFileBytes(path);
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void expectMessage(const Message& m, MsgIcon icon, const QString& title, const QString& text,
                    MsgButtons buttons = MsgButtons::Ok)
@@ -72,7 +66,8 @@ protected:
         dir.write(QStringLiteral("Reelshlf.ini"), "[Files]\r\nautol=False\r\n1recf=\r\n");
         createCatalogueFile(dir.file(QStringLiteral("RSstruc.rsd")));
         services = fakes.services();
-        commands = std::make_unique<DataFileCommands>(state, services, engine, data1, dcCats, dcMedia, host);
+        commands = std::make_unique<DataFileCommands>(state, services, engine, data1, dcCats, dcMedia, host, host,
+                                                      host);
     }
     void TearDown() override { QDir::setCurrent(m_savedCwd); }
 
@@ -166,7 +161,7 @@ TEST_F(DataFileFlows, OpenRefusesOtherExtensionsAndAsksAgain)
     EXPECT_EQ(fakes.files.requests.size(), 2);
     EXPECT_TRUE(state.currentFile.isEmpty());
     EXPECT_EQ(host.fileAtProgInit, QString());
-    EXPECT_EQ(bytesOf(text), QByteArray("hello"));
+    EXPECT_EQ(test::readFileBytes(text), QByteArray("hello"));
 }
 
 TEST_F(DataFileFlows, OpenCancelledKeepsTheOpenFile)
@@ -214,7 +209,7 @@ TEST_F(DataFileFlows, BadFilesLeaveNoFileOpenAndTheirBytesUntouched)
         EXPECT_EQ(data1.recordset(), nullptr);
         EXPECT_EQ(host.fileAtProgInit, QString());
         EXPECT_FALSE(host.holdItOpen);
-        EXPECT_EQ(bytesOf(path), c.bytes) << c.name;
+        EXPECT_EQ(test::readFileBytes(path), c.bytes) << c.name;
         // The previous file was dropped, not recorded.
         EXPECT_TRUE(state.recentFiles[0].isEmpty());
     }
@@ -239,7 +234,7 @@ TEST_F(DataFileFlows, EmptyFileCannotBeFound)
     EXPECT_EQ(data1.recordset(), nullptr);
     EXPECT_EQ(host.fileLoaded, QStringLiteral("File loaded: (none)"));
     EXPECT_EQ(host.recordLabel, QStringLiteral("Records in file: (none)"));
-    EXPECT_EQ(bytesOf(empty), QByteArray());
+    EXPECT_EQ(test::readFileBytes(empty), QByteArray());
     EXPECT_TRUE(host.holdItMessages.size() == 1); // only the good file's
 }
 
@@ -248,7 +243,7 @@ TEST_F(DataFileFlows, UnreadableCatalogueIsRefusedUnchanged)
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root: every file is readable";
     const QString path = catalogue(QStringLiteral("locked.mdb"));
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = test::readFileBytes(path);
     QFile::setPermissions(path, QFileDevice::WriteOwner);
     openThroughDialog(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -256,7 +251,7 @@ TEST_F(DataFileFlows, UnreadableCatalogueIsRefusedUnchanged)
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
     EXPECT_EQ(fakes.prompt.messages[0].title, QStringLiteral("Error During Open"));
     EXPECT_TRUE(state.currentFile.isEmpty());
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(test::readFileBytes(path), before);
 }
 
 TEST_F(DataFileFlows, NewFileNamesGetTheMdbExtension)
@@ -334,7 +329,7 @@ TEST_F(DataFileFlows, NewWithAnotherExtensionAsksToChangeIt)
 TEST_F(DataFileFlows, NewOverAnExistingFileAsksBeforeDeletingIt)
 {
     const QString existing = catalogue(QStringLiteral("movies.mdb"));
-    const QByteArray before = bytesOf(existing);
+    const QByteArray before = test::readFileBytes(existing);
     const QString question = QStringLiteral("The file '") + existing.toUpper()
         + QStringLiteral("' already exists.\r\n\r\nDo you want to delete the existing file of the same name?");
 
@@ -345,7 +340,7 @@ TEST_F(DataFileFlows, NewOverAnExistingFileAsksBeforeDeletingIt)
     expectMessage(fakes.prompt.messages[0], MsgIcon::Question, QStringLiteral("File Already Exists"), question,
                   MsgButtons::YesNo);
     EXPECT_TRUE(state.currentFile.isEmpty());
-    EXPECT_EQ(bytesOf(existing), before);
+    EXPECT_EQ(test::readFileBytes(existing), before);
     EXPECT_TRUE(host.holdItMessages.isEmpty());
 
     fakes.files.answer(existing);

@@ -1,21 +1,20 @@
-// The main window's placement in the per-user store, the high-colour choice and the display
-// colour check at start-up.
-#include "app/frmVideoDB.h"
+#include "app/PlacementCommands.h"
 
+#include "app/AppContext.h"
 #include "app/AppMessages.h"
-#include "app/MainToolbar.h"
+#include "app/MainMenus.h"
 #include "app/ScreenUnits.h"
-#include "browse/ui/BrowsePanel.h"
+#include "common/BusyIndicator.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
+#include "common/VbConvert.h"
 #include "settings/IniFile.h"
 #include "settings/UserStore.h"
-#include "settings/VbConvert.h"
 #include "settings/WindowPlacement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 
 namespace rs {
@@ -32,7 +31,14 @@ WorkArea workAreaOf(const QRect& pixels)
 
 } // namespace
 
-QRect frmVideoDB::workAreaPixels() const
+PlacementCommands::PlacementCommands(AppContext& ctx, UserStore& store, MainMenus& menus, QMainWindow& window,
+                                     BusyIndicator& busy, std::function<void(bool)> applyHighColor)
+    : m_ctx(ctx), m_store(store), m_menus(menus), m_window(window), m_busy(busy),
+      m_applyHighColor(std::move(applyHighColor))
+{
+}
+
+QRect PlacementCommands::workAreaPixels() const
 {
     if (m_ctx.workArea)
         return m_ctx.workArea();
@@ -40,40 +46,25 @@ QRect frmVideoDB::workAreaPixels() const
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-QRect frmVideoDB::geometryTwips() const
+void PlacementCommands::placeAtStartup()
 {
-    return {pixelsToTwips(pos().x()), pixelsToTwips(pos().y()), pixelsToTwips(width()), pixelsToTwips(height())};
-}
-
-void frmVideoDB::setGeometryTwips(const QRect& twips)
-{
-    resize(twipsToPixels(twips.width()), twipsToPixels(twips.height()));
-    move(twipsToPixels(twips.x()), twipsToPixels(twips.y()));
-}
-
-void frmVideoDB::placeAtStartup()
-{
-    const PlacementChoices choices = ReadPlacementChoices(*m_store);
+    const PlacementChoices choices = ReadPlacementChoices(m_store);
     m_menus.mnuFileWinposMain->setChecked(choices.rememberMain);
     m_menus.mnuFileWinposPrvu->setChecked(choices.rememberPreview);
     m_menus.mnuFileHiColor->setChecked(choices.highColor);
-    m_state.highColor = choices.highColor;
-    setGeometryTwips(MainWindowStartRect(*m_store, choices.rememberMain, workAreaOf(workAreaPixels())));
+    m_ctx.state.highColor = choices.highColor;
+    setGeometryTwips(m_window, MainWindowStartRect(m_store, choices.rememberMain, workAreaOf(workAreaPixels())));
 }
 
-void frmVideoDB::applyHighColor()
+void PlacementCommands::applyHighColor() { m_applyHighColor(m_ctx.state.highColor); }
+
+void PlacementCommands::savePlacementOnExit()
 {
-    m_toolbar->setHighColor(m_state.highColor);
-    m_browse->setHighColor(m_state.highColor);
+    SavePlacementOnExit(m_store, m_menus.mnuFileHiColor->isChecked(), m_menus.mnuFileWinposMain->isChecked(),
+                        m_window.isMinimized(), geometryTwips(m_window));
 }
 
-void frmVideoDB::savePlacementOnExit()
-{
-    SavePlacementOnExit(*m_store, m_menus.mnuFileHiColor->isChecked(), m_menus.mnuFileWinposMain->isChecked(),
-                        isMinimized(), geometryTwips());
-}
-
-void frmVideoDB::mnuFileWinposMain_Click()
+void PlacementCommands::mnuFileWinposMain_Click()
 {
     QAction* item = m_menus.mnuFileWinposMain;
     if (!item->isChecked()) {
@@ -83,16 +74,16 @@ void frmVideoDB::mnuFileWinposMain_Click()
     }
     if (m_ctx.services.prompt->message(msg::confirmDefaultMainWindow()) != MsgAnswer::Ok)
         return;
-    setBusyCursor(true);
-    if (isMaximized() || isMinimized())
-        showNormal();
-    setGeometryTwips(RevertMainPlacement(*m_store, workAreaOf(workAreaPixels())));
+    m_busy.setBusyCursor(true);
+    if (m_window.isMaximized() || m_window.isMinimized())
+        m_window.showNormal();
+    setGeometryTwips(m_window, RevertMainPlacement(m_store, workAreaOf(workAreaPixels())));
     item->setChecked(false);
-    repaint();
-    setBusyCursor(false);
+    m_window.repaint();
+    m_busy.setBusyCursor(false);
 }
 
-void frmVideoDB::mnuFileWinposPrvu_Click()
+void PlacementCommands::mnuFileWinposPrvu_Click()
 {
     QAction* item = m_menus.mnuFileWinposPrvu;
     if (!item->isChecked()) {
@@ -102,31 +93,31 @@ void frmVideoDB::mnuFileWinposPrvu_Click()
     }
     if (m_ctx.services.prompt->message(msg::confirmDefaultPreviewWindow()) != MsgAnswer::Ok)
         return;
-    setBusyCursor(true);
+    m_busy.setBusyCursor(true);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
-    RevertPreviewPlacement(*m_store, QSize(pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())));
+    RevertPreviewPlacement(m_store, QSize(pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())));
     item->setChecked(false);
-    setBusyCursor(false);
+    m_busy.setBusyCursor(false);
 }
 
-void frmVideoDB::mnuFileHiColor_Click()
+void PlacementCommands::mnuFileHiColor_Click()
 {
     QAction* item = m_menus.mnuFileHiColor;
     item->setChecked(!item->isChecked());
-    m_state.highColor = item->isChecked();
+    m_ctx.state.highColor = item->isChecked();
     applyHighColor();
 }
 
-int frmVideoDB::colorBits() const
+int PlacementCommands::colorBits() const
 {
     if (m_ctx.colorDepth)
         return m_ctx.colorDepth->ColorBits();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->depth() : 24;
 }
 
-void frmVideoDB::checkColorDepth()
+void PlacementCommands::checkColorDepth()
 {
     const int bits = colorBits();
     const QString dloclr = QStringLiteral("dloclr");
@@ -134,14 +125,14 @@ void frmVideoDB::checkColorDepth()
     Prompt& prompt = *m_ctx.services.prompt;
     if (bits < 8) {
         prompt.message(msg::colorsTooLow());
-        WriteIniKey(prefs, dloclr, QStringLiteral("1"), m_state.settingsPath, prompt);
+        WriteIniKey(prefs, dloclr, QStringLiteral("1"), m_ctx.state.settingsPath, prompt);
         return;
     }
     if (bits >= 16 || !m_menus.mnuFileHiColor->isChecked())
         return;
-    QString remind = ReadIniKey(prefs, dloclr, m_state.settingsPath).trimmed();
+    QString remind = ReadIniKey(prefs, dloclr, m_ctx.state.settingsPath).trimmed();
     if (remind.isEmpty()) {
-        WriteIniKey(prefs, dloclr, QStringLiteral("1"), m_state.settingsPath, prompt);
+        WriteIniKey(prefs, dloclr, QStringLiteral("1"), m_ctx.state.settingsPath, prompt);
         remind = QStringLiteral("1");
     }
     if (Val(remind) != 1)
@@ -151,7 +142,7 @@ void frmVideoDB::checkColorDepth()
         return;
     }
     const bool again = prompt.message(msg::remindLater()) == MsgAnswer::Yes;
-    WriteIniKey(prefs, dloclr, again ? QStringLiteral("1") : QStringLiteral("0"), m_state.settingsPath, prompt);
+    WriteIniKey(prefs, dloclr, again ? QStringLiteral("1") : QStringLiteral("0"), m_ctx.state.settingsPath, prompt);
 }
 
 } // namespace rs

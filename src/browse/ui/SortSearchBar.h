@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/ViewRules.h"
+#include "browse/SortLists.h"
+#include "browse/ViewRules.h"
 
 #include <QVector>
 #include <QWidget>
@@ -16,8 +17,8 @@ namespace rs {
 // The sort and search bar pnlSortSrch: the sort field list cboSort, the title-letter list
 // cboViewRecs, the search field, criterion and type pick lists cboSrch 0..2, the search text
 // txtSrch and the buttons cmdSrch 0..2. Every control carries its status-bar help text in the
-// "tag" property.
-class SortSearchBar final : public QWidget {
+// "tag" property. The browse commands reach the sort and title-letter lists through SortLists.
+class SortSearchBar final : public QWidget, public SortLists {
     Q_OBJECT
 public:
     explicit SortSearchBar(QWidget* parent = nullptr);
@@ -36,6 +37,13 @@ public:
     static bool selectText(QComboBox* box, const QString& text);
 
     static QString searchButtonHelp(int index);
+
+    // SortLists
+    std::optional<int> selectedSortCode() const override;
+    bool selectSortField(const QString& text) override;
+    void setSortEnabled(bool enabled) override;
+    int letterIndex() const override;
+    void selectLetter(int index) override;
 
 signals:
     // The user picked an entry of the sort list or the title-letter list.

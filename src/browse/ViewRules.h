@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTime>
 
 namespace rs {
 
@@ -21,9 +20,5 @@ struct CodedEntry {
     int code = 0;
 };
 CodedEntry splitCodedEntry(const QString& line);
-
-// Whole seconds counted by the splash waits: the seconds part of the time since start, so a
-// clock rolling past a minute boundary counts by its seconds only.
-int splashSecondsElapsed(const QTime& start, const QTime& now);
 
 } // namespace rs

@@ -2,8 +2,10 @@
 #include "AppFixture.h"
 #include "PrintQt.h"
 #include "CatalogueFixture.h"
+#include "TempFolder.h"
 #include "browse/BrowseGridModel.h"
-#include "app/SortSearchBar.h"
+#include "browse/BrowseCommands.h"
+#include "browse/ui/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
 #include "catalogue/RecentFiles.h"
 #include "catalogue/Schema.h"
@@ -24,11 +26,6 @@ namespace {
 
 const QString kGridHelp = QStringLiteral("Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid");
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class WindowFlows : public test::AppTest {
 protected:
@@ -143,7 +140,7 @@ TEST_F(WindowFlows, ABadFileLeavesAUsableWindowWithNoFile)
     EXPECT_TRUE(detail(0).isEmpty());
     EXPECT_FALSE(menus().mnuFileClose->isEnabled());
     EXPECT_TRUE(menus().mnuFileOpen->isEnabled());
-    EXPECT_EQ(bytesOf(bad), text);
+    EXPECT_EQ(test::readFileBytes(bad), text);
 
     // An empty file: "cannot find", and the window stays as it was.
     const QString empty = program.write(QStringLiteral("empty.mdb"), QByteArray());
@@ -199,7 +196,7 @@ TEST_F(WindowFlows, AFileOpenedInAWideWindowFillsTheGridWidth)
 
     // A title-letter view refits the rows the same way.
     win().sortSearch()->cboViewRecs()->setCurrentIndex(3); // "B"
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     QApplication::processEvents();
     EXPECT_EQ(grid->columnWidth(0), panel().twipsToPixels(static_cast<int>(std::lround(3630 * factor))));
     EXPECT_EQ(detail(0), QStringLiteral("B Title 1"));

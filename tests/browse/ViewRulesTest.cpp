@@ -1,4 +1,4 @@
-#include "app/ViewRules.h"
+#include "browse/ViewRules.h"
 
 #include <QTime>
 #include <gtest/gtest.h>
@@ -52,12 +52,4 @@ TEST(CodedEntries, LastTwoCharactersAreTheCode)
     EXPECT_EQ(splitCodedEntry("Video Title00").code, 0);
     EXPECT_EQ(splitCodedEntry("Volume #05").text, "Volume #");
     EXPECT_EQ(splitCodedEntry("x").text, "");
-}
-
-TEST(SplashWait, CountsTheSecondsOfTheDifference)
-{
-    EXPECT_EQ(splashSecondsElapsed(QTime(15, 7, 0), QTime(15, 7, 3)), 3);
-    EXPECT_EQ(splashSecondsElapsed(QTime(15, 7, 58), QTime(15, 8, 1)), 3);
-    // Past a whole minute only the seconds part counts.
-    EXPECT_EQ(splashSecondsElapsed(QTime(15, 7, 0), QTime(15, 8, 1)), 1);
 }

@@ -1,4 +1,4 @@
-#include "app/SortSearchBar.h"
+#include "browse/ui/SortSearchBar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -143,6 +143,25 @@ bool SortSearchBar::selectText(QComboBox* box, const QString& text)
     const QSignalBlocker block(box);
     box->setCurrentIndex(index);
     return true;
+}
+
+std::optional<int> SortSearchBar::selectedSortCode() const
+{
+    if (m_sort->currentIndex() < 0)
+        return std::nullopt;
+    return m_sort->currentData().toInt();
+}
+
+bool SortSearchBar::selectSortField(const QString& text) { return selectText(m_sort, text); }
+
+void SortSearchBar::setSortEnabled(bool enabled) { m_sort->setEnabled(enabled); }
+
+int SortSearchBar::letterIndex() const { return m_view->currentIndex(); }
+
+void SortSearchBar::selectLetter(int index)
+{
+    const QSignalBlocker block(m_view);
+    m_view->setCurrentIndex(index);
 }
 
 } // namespace rs

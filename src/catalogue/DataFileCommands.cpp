@@ -1,12 +1,17 @@
-#include "catalogue/DataFiles.h"
+#include "catalogue/DataFileCommands.h"
 
-#include "catalogue/DataFileHost.h"
+#include "browse/BrowseView.h"
+#include "browse/BrowseViewHost.h"
+#include "catalogue/CatalogueMessages.h"
 #include "catalogue/Engine.h"
 #include "catalogue/RecentFiles.h"
+#include "common/BusyIndicator.h"
+#include "common/BusyScope.h"
 #include "common/FileDialogs.h"
 #include "common/Platform.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
+#include "common/WindowFrame.h"
 #include "settings/IniFile.h"
 #include "settings/LoadPrefs.h"
 
@@ -20,15 +25,6 @@ namespace {
 
 const QString kTitleSort = QStringLiteral("TitleSort");
 
-// Error numbers and descriptions of the file system failures reported here, in the numbering the
-// messages have always shown.
-constexpr int kFileNotFound = 53;
-constexpr int kAccessError = 75;
-constexpr int kPathNotFound = 76;
-const QString kFileNotFoundText = QStringLiteral("File not found");
-const QString kAccessErrorText = QStringLiteral("Path/File access error");
-const QString kPathNotFoundText = QStringLiteral("Path not found");
-
 // The extension of a path's file name (after its last "."), or a null string when it has none.
 QString extensionOf(const QString& path)
 {
@@ -37,30 +33,19 @@ QString extensionOf(const QString& path)
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-QString errorText(const EngineError& e) { return e.description() + QStringLiteral(": ") + QString::number(e.number()); }
-
 } // namespace
 
 DataFileCommands::DataFileCommands(ProcessState& state, const Services& services, Engine& engine,
-                                   DataSource& data1, DataSource& dcCats, DataSource& dcMedia, DataFileHost& host)
+                                   DataSource& data1, DataSource& dcCats, DataSource& dcMedia, BusyIndicator& busy,
+                                   BrowseViewHost& view, WindowFrame& frame)
     : m_state(state), m_services(services), m_engine(engine), m_data1(data1), m_dcCats(dcCats),
-      m_dcMedia(dcMedia), m_host(host)
+      m_dcMedia(dcMedia), m_busy(busy), m_view(view), m_frame(frame)
 {
 }
 
 QString DataFileCommands::gridHelpText()
 {
     return QStringLiteral("Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid");
-}
-
-void DataFileCommands::showFolderError(Command command, const QString& title, int number,
-                                       const QString& description)
-{
-    const QString code = QStringLiteral("[#") + QString::number(number) + QStringLiteral("]");
-    if (command == Command::New)
-        m_services.prompt->show(MsgIcon::Warning, title, description + crlf + code);
-    else
-        m_services.prompt->show(MsgIcon::Information, title, description + code);
 }
 
 void DataFileCommands::setDefaultFolder(Command command)
@@ -81,11 +66,11 @@ void DataFileCommands::setDefaultFolder(Command command)
     const QString dir = prefs.defaultDir;
     if (QFileInfo(dir).isDir()) {
         if (dir.compare(home, Qt::CaseInsensitive) != 0 && !QDir::setCurrent(dir)) {
-            showFolderError(command, QStringLiteral("Error accessing default path..."), kAccessError, kAccessErrorText);
+            m_services.prompt->message(msg::defaultPathError(command == Command::New, msg::accessError()));
             QDir::setCurrent(home);
         }
     } else {
-        showFolderError(command, QStringLiteral("Error accessing default path..."), kPathNotFound, kPathNotFoundText);
+        m_services.prompt->message(msg::defaultPathError(command == Command::New, msg::pathNotFound()));
         QDir::setCurrent(home);
     }
 }
@@ -132,57 +117,49 @@ void DataFileCommands::dropCurrentFile()
 
 void DataFileCommands::showNoFile()
 {
-    m_state.busy = true;
-    m_host.InitGrid();
-    m_state.busy = false;
-    m_host.clearDetails();
+    {
+        const BusyScope busy(m_state);
+        m_view.InitGrid();
+    }
+    m_view.clearDetails();
     m_state.recordCount = 0;
-    m_host.EnableMenus();
-    m_host.setFileLoadedCaption(QStringLiteral("File loaded: (none)"));
-    m_host.setRecordCountLabel(QStringLiteral("Records in file: (none)"));
+    m_frame.EnableMenus();
+    m_frame.setFileLoadedCaption(QStringLiteral("File loaded: (none)"));
+    m_view.showView(BrowseView::noFile());
     m_state.skipRowChange = false;
 }
 
 bool DataFileCommands::createFromTemplate(const QString& path)
 {
     const QString templatePath = joinPath(m_state.programFolder, QStringLiteral("RSstruc.rsd"));
-    int number = 0;
-    QString description;
+    std::optional<msg::FileFailure> failure;
     QFile source(templatePath);
     if (!source.open(QIODevice::ReadOnly)) {
-        number = kFileNotFound;
-        description = kFileNotFoundText;
+        failure = msg::fileNotFound();
     } else {
         const QByteArray bytes = source.readAll();
         // A byte copy that replaces whatever is there (a zero-length file counts as missing).
         QFile target(path);
         if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(bytes) != bytes.size()
             || !target.flush()) {
-            number = kAccessError;
-            description = kAccessErrorText;
+            failure = msg::accessError();
             target.close();
             if (target.size() == 0)
                 target.remove();
         }
     }
-    if (number == 0)
+    if (!failure)
         return true;
 
-    m_host.closeHoldIt();
-    m_host.setBusyCursor(false);
-    m_services.prompt->show(
-        MsgIcon::Critical, QStringLiteral("Error creating file..."),
-        QStringLiteral("Unable to create the new file:") + crlf + path + crlf + crlf + QStringLiteral("Error #")
-            + QString::number(number) + QStringLiteral(" - ") + description + crlf + crlf
-            + QStringLiteral("Investigate error and try again. (Note: The file named 'RSstruc.rsd' ")
-            + QStringLiteral("must be present in your Reelshelf folder and the folder selected ")
-            + QStringLiteral("for your new file must not be marked as 'Read Only.')"));
+    m_busy.closeHoldIt();
+    m_busy.setBusyCursor(false);
+    m_services.prompt->message(msg::unableToCreate(path, *failure));
     return false;
 }
 
 void DataFileCommands::NewFile()
 {
-    m_host.setBusyCursor(true);
+    m_busy.setBusyCursor(true);
     try {
         for (;;) {
             setDefaultFolder(Command::New);
@@ -191,7 +168,7 @@ void DataFileCommands::NewFile()
                 finish(false);
                 return;
             }
-            m_host.setBusyCursor(true);
+            m_busy.setBusyCursor(true);
             QString path = *chosen;
             const QString name = fileNamePart(path);
             if (!name.contains(QLatin1Char('.')))
@@ -199,21 +176,17 @@ void DataFileCommands::NewFile()
             else if (name.endsWith(QLatin1Char('.')))
                 path += QStringLiteral("mdb");
 
-            m_state.busy = true;
-            m_host.InitGrid();
-            m_state.busy = false;
+            {
+                const BusyScope busy(m_state);
+                m_view.InitGrid();
+            }
             dropCurrentFile();
 
             m_state.currentFile = path;
             bool askAgain = false;
             for (QString ext = extensionOf(path); ext.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) != 0;
                  ext = extensionOf(path)) {
-                const MsgAnswer answer = m_services.prompt->show(
-                    MsgIcon::Question, QStringLiteral("Invalid File Extension"),
-                    QStringLiteral("The new filename - ") + fileNamePart(path)
-                        + QStringLiteral(" - MUST use the '.mdb' extension.") + crlf + crlf
-                        + QStringLiteral("Do you want me to change the extension and continue with the new file creation?"),
-                    MsgButtons::YesNo);
+                const MsgAnswer answer = m_services.prompt->message(msg::invalidNewExtension(fileNamePart(path)));
                 if (answer != MsgAnswer::Yes) {
                     m_state.currentFile.clear();
                     askAgain = true;
@@ -226,48 +199,42 @@ void DataFileCommands::NewFile()
                 continue;
 
             if (FileExists(path)) {
-                const MsgAnswer answer = m_services.prompt->show(
-                    MsgIcon::Question, QStringLiteral("File Already Exists"),
-                    QStringLiteral("The file '") + path.toUpper() + QStringLiteral("' already exists.") + crlf + crlf
-                        + QStringLiteral("Do you want to delete the existing file of the same name?"),
-                    MsgButtons::YesNo);
+                const MsgAnswer answer = m_services.prompt->message(msg::newFileExists(path));
                 if (answer != MsgAnswer::Yes) {
                     m_state.currentFile.clear();
                     finish(false);
                     return;
                 }
                 if (!QFile::remove(path) && QFileInfo::exists(path)) {
-                    m_host.setBusyCursor(false);
-                    m_services.prompt->show(MsgIcon::Information, QStringLiteral("Unable to delete existing file..."),
-                                            kAccessErrorText + QStringLiteral(": ") + QString::number(kAccessError)
-                                                + crlf + crlf + QStringLiteral("Please investigate and try again."));
+                    m_busy.setBusyCursor(false);
+                    m_services.prompt->message(msg::unableToDeleteExisting());
                     m_state.currentFile.clear();
                     finish(false);
                     return;
                 }
             }
 
-            m_host.showHoldIt(crlf + crlf + QStringLiteral("...Creating and loading file..."), false);
+            m_busy.showHoldIt(msg::creatingAndLoading(), false);
             if (!createFromTemplate(path)) {
                 m_state.currentFile.clear();
                 finish(false);
                 return;
             }
 
-            m_state.busy = true;
-            m_state.recordCount = 0;
-            m_state.currentFile.clear();
-            if (OpenFile(path))
-                m_state.currentFile = path;
-            m_state.busy = false;
+            {
+                const BusyScope busy(m_state);
+                m_state.recordCount = 0;
+                m_state.currentFile.clear();
+                if (OpenFile(path))
+                    m_state.currentFile = path;
+            }
             finish(false);
             return;
         }
     } catch (const EngineError& e) {
-        m_host.closeHoldIt();
-        m_host.setBusyCursor(false);
-        m_state.busy = false;
-        m_services.prompt->show(MsgIcon::None, QStringLiteral("Error creating new file"), errorText(e));
+        m_busy.closeHoldIt();
+        m_busy.setBusyCursor(false);
+        m_services.prompt->message(msg::errorCreatingNewFile(e));
         dropCurrentFile();
         finish(false);
     }
@@ -275,7 +242,7 @@ void DataFileCommands::NewFile()
 
 void DataFileCommands::OpenFileCommand()
 {
-    m_host.setStatusText(QString());
+    m_frame.setStatusText(QString());
     for (;;) {
         setDefaultFolder(Command::Open);
         const std::optional<QString> chosen = askForFile(Command::Open);
@@ -285,35 +252,31 @@ void DataFileCommands::OpenFileCommand()
         }
         const QString path = *chosen;
         if (extensionOf(path).compare(QStringLiteral("MDB"), Qt::CaseInsensitive) != 0) {
-            m_services.prompt->show(MsgIcon::Warning, QStringLiteral("Invalid File Type"),
-                                    QStringLiteral("The selected file - ") + fileNamePart(path)
-                                        + QStringLiteral(" - is not a Reelshelf (.mdb) file.  Please try again."));
+            m_services.prompt->message(msg::invalidFileType(fileNamePart(path)));
             dropCurrentFile();
             continue;
         }
         if (!FileExists(path)) {
-            m_services.prompt->show(MsgIcon::Warning, QStringLiteral("UNABLE TO OPEN FILE"),
-                                    QStringLiteral("Cannot find '") + path.toUpper() + QStringLiteral("'"));
+            m_services.prompt->message(msg::cannotFindFile(path));
             dropCurrentFile();
             showNoFile();
-            m_host.setBusyCursor(false);
+            m_busy.setBusyCursor(false);
             return;
         }
 
-        m_host.setBusyCursor(true);
-        m_host.showHoldIt(crlf + crlf + QStringLiteral("...Loading Data..."), false);
+        m_busy.setBusyCursor(true);
+        m_busy.showHoldIt(msg::loadingData(), false);
         try {
+            const BusyScope busy(m_state);
             m_state.recordCount = 0;
-            m_state.busy = true;
             dropCurrentFile();
             if (OpenFile(path))
                 m_state.currentFile = path;
         } catch (const EngineError& e) {
             m_state.currentFile.clear();
-            m_state.busy = false;
-            m_host.closeHoldIt();
-            m_host.setBusyCursor(false);
-            m_services.prompt->show(MsgIcon::None, QStringLiteral("Error During Open"), errorText(e));
+            m_busy.closeHoldIt();
+            m_busy.setBusyCursor(false);
+            m_services.prompt->message(msg::errorDuringOpen(e));
         }
         finish(true);
         return;
@@ -333,34 +296,30 @@ void DataFileCommands::OpenRecentFile(int n)
     if (path.isEmpty())
         return;
     if (path == m_state.currentFile) {
-        m_services.prompt->show(MsgIcon::Information, QStringLiteral("Information..."),
-                                QStringLiteral("That file is currently open."));
+        m_services.prompt->message(msg::fileAlreadyOpen());
         return;
     }
 
-    m_host.setBusyCursor(true);
+    m_busy.setBusyCursor(true);
     closeOperation();
     m_state.currentFile.clear();
     if (!FileExists(path)) {
-        m_host.setBusyCursor(false);
-        m_services.prompt->show(MsgIcon::Warning, QStringLiteral("Unable to Open File"),
-                                QStringLiteral("Cannot find '") + path.toUpper() + QStringLiteral("'"));
+        m_busy.setBusyCursor(false);
+        m_services.prompt->message(msg::unableToOpenRecent(path));
         m_state.currentFile.clear();
         return;
     }
 
-    m_host.showHoldIt(crlf + crlf + QStringLiteral("...Loading Data..."), false);
+    m_busy.showHoldIt(msg::loadingData(), false);
     try {
+        const BusyScope busy(m_state);
         m_state.recordCount = 0;
-        m_state.busy = true;
         if (OpenFile(path))
             m_state.currentFile = path;
-        m_state.busy = false;
     } catch (const EngineError& e) {
-        m_state.busy = false;
-        m_host.closeHoldIt();
-        m_host.setBusyCursor(false);
-        m_services.prompt->show(MsgIcon::Critical, QStringLiteral("* Error During File Open *"), errorText(e));
+        m_busy.closeHoldIt();
+        m_busy.setBusyCursor(false);
+        m_services.prompt->message(msg::errorDuringFileOpen(e));
         m_state.currentFile.clear();
     }
     finish(true);
@@ -368,16 +327,14 @@ void DataFileCommands::OpenRecentFile(int n)
 
 bool DataFileCommands::OpenFile(const QString& path)
 {
-    m_state.busy = true;
     try {
+        const BusyScope busy(m_state);
         m_data1.setDatabaseName(path);
         m_data1.setRecordSource(kTitleSort);
         m_data1.refresh();
         const Recordset* records = m_data1.recordset();
         m_state.recordCount = records ? records->recordCount() : 0;
-        m_host.setRecordCountLabel(m_state.recordCount <= 0
-                                       ? QStringLiteral("Records in file: (none)")
-                                       : QStringLiteral("Records in file: ") + QString::number(m_state.recordCount));
+        m_view.showView(BrowseView::allTitles(m_state.recordCount));
 
         m_dcCats.setDatabaseName(path);
         m_dcCats.setRecordSource(QStringLiteral("Categories"));
@@ -388,13 +345,11 @@ bool DataFileCommands::OpenFile(const QString& path)
     } catch (const EngineError&) {
         m_state.recordCount = 0;
         releaseSources();
-        m_state.busy = false;
         throw;
     }
-    m_state.busy = false;
-    m_host.FixGridCols();
+    m_view.FixGridCols();
     if (m_state.recordCount > 0)
-        m_host.selectFirstRow();
+        m_view.selectFirstRow();
     return true;
 }
 
@@ -403,8 +358,8 @@ void DataFileCommands::closeOperation()
     if (!m_state.currentFile.isEmpty()) {
         SaveMRU();
         m_state.currentFile.clear();
-        m_state.busy = true;
         int failure = 0;
+        const BusyScope busy(m_state);
         for (DataSource* source : {&m_dcCats, &m_dcMedia, &m_data1}) {
             if (source->recordSource().isEmpty())
                 continue;
@@ -423,8 +378,7 @@ void DataFileCommands::closeOperation()
         }
         if (failure != 0) {
             // The maintenance commands read the number from here.
-            m_host.setUtilitiesTag(QString::number(failure));
-            m_state.busy = false;
+            m_frame.setUtilitiesTag(QString::number(failure));
             return;
         }
     }
@@ -440,9 +394,7 @@ void DataFileCommands::SaveMRU()
     for (std::size_t i = 0; i < list.size(); ++i) {
         const QString key = QString::number(i + 1) + QStringLiteral("recf");
         if (!WriteIniKey(QStringLiteral("Files"), key, list[i], m_state.settingsPath, *m_services.prompt)) {
-            m_services.prompt->show(MsgIcon::Warning, QStringLiteral("Error ... please investigate"),
-                                    QStringLiteral("Can't write to Reelshlf.ini file...") + crlf + QStringLiteral("#")
-                                        + QString::number(kAccessError) + QStringLiteral(": ") + kAccessErrorText);
+            m_services.prompt->message(msg::cannotWriteSettings());
             return;
         }
     }
@@ -452,25 +404,25 @@ void DataFileCommands::SaveMRU()
 void DataFileCommands::LoadMRU()
 {
     ReadRecentFiles(m_state);
-    m_host.setRecentFileMenu(RecentFileCaptions(m_state.recentFiles));
+    m_frame.setRecentFileMenu(RecentFileCaptions(m_state.recentFiles));
 }
 
 void DataFileCommands::finish(bool focusGrid)
 {
-    m_host.ProgInit(1);
-    m_host.closeHoldIt();
-    m_host.applyPreferredSort();
+    m_frame.ProgInit(1);
+    m_busy.closeHoldIt();
+    m_view.applyPreferredSort();
     if (m_state.recordCount < 1)
-        m_host.FixGridCols();
+        m_view.FixGridCols();
     m_state.skipRowChange = false;
-    m_host.EnableMenus();
+    m_frame.EnableMenus();
     if (focusGrid) {
-        m_host.focusGrid();
-        m_host.setStatusText(gridHelpText());
+        m_view.focusGrid();
+        m_frame.setStatusText(gridHelpText());
     }
     if (!m_state.programFolder.isEmpty())
         QDir::setCurrent(m_state.programFolder);
-    m_host.setBusyCursor(false);
+    m_busy.setBusyCursor(false);
 }
 
 } // namespace rs

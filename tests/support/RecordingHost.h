@@ -1,24 +1,38 @@
 #pragma once
 
-#include "catalogue/DataFileHost.h"
+#include "browse/BrowseView.h"
+#include "browse/BrowseViewHost.h"
+#include "common/BusyIndicator.h"
 #include "common/ProcessState.h"
+#include "common/WindowFrame.h"
 
 #include <QStringList>
 
 namespace rs::test {
 
-// Stands in for the main window: keeps every call in order and the captions it was given.
-class RecordingHost final : public DataFileHost {
+// Stands in for the main window in all its roles: keeps every call in order and the captions it
+// was given.
+class RecordingHost final : public BusyIndicator, public BrowseViewHost, public WindowFrame {
 public:
     explicit RecordingHost(ProcessState& state) : m_state(state) {}
 
-
+    // WindowFrame
     void ProgInit(int full) override
     {
         calls << QStringLiteral("ProgInit(%1)").arg(full);
         fileAtProgInit = m_state.currentFile;
     }
     void EnableMenus() override { calls << QStringLiteral("EnableMenus"); }
+    void setFileLoadedCaption(const QString& text) override { fileLoaded = text; }
+    void setStatusText(const QString& text) override { statusText = text; }
+    void setRecentFileMenu(const QStringList& captions) override
+    {
+        calls << QStringLiteral("setRecentFileMenu");
+        recentMenu = captions;
+    }
+    void setUtilitiesTag(const QString& tag) override { utilitiesTag = tag; }
+
+    // BusyIndicator
     void showHoldIt(const QString& message, bool meter) override
     {
         calls << QStringLiteral("showHoldIt");
@@ -32,6 +46,8 @@ public:
         holdItOpen = false;
     }
     void setBusyCursor(bool busy) override { busyCursor = busy; }
+
+    // BrowseViewHost
     void InitGrid() override
     {
         calls << QStringLiteral("InitGrid");
@@ -41,16 +57,16 @@ public:
     void clearDetails() override { calls << QStringLiteral("clearDetails"); }
     void selectFirstRow() override { calls << QStringLiteral("selectFirstRow"); }
     void focusGrid() override { calls << QStringLiteral("focusGrid"); }
-    void setFileLoadedCaption(const QString& text) override { fileLoaded = text; }
-    void setRecordCountLabel(const QString& text) override { recordLabel = text; }
-    void setStatusText(const QString& text) override { statusText = text; }
-    void applyPreferredSort() override { calls << QStringLiteral("applyPreferredSort"); }
-    void setRecentFileMenu(const QStringList& captions) override
+    const BrowseView& view() const override { return shownView; }
+    void showView(const BrowseView& v) override
     {
-        calls << QStringLiteral("setRecentFileMenu");
-        recentMenu = captions;
+        shownView = v;
+        recordLabel = v.countLabel();
     }
-    void setUtilitiesTag(const QString& tag) override { utilitiesTag = tag; }
+    int gridCurrentRow() const override { return gridRow; }
+    void setGridRows(int rows) override { gridRows = rows; }
+    void setGridCurrentRow(int row) override { gridRow = row; }
+    void applyPreferredSort() override { calls << QStringLiteral("applyPreferredSort"); }
 
     QStringList calls;
     QStringList holdItMessages;
@@ -61,6 +77,9 @@ public:
     QString fileLoaded, recordLabel, statusText, utilitiesTag;
     QString fileAtProgInit; // the current file when the window last refreshed its captions
     QStringList recentMenu;
+    BrowseView shownView = BrowseView::noFile();
+    int gridRows = 2;
+    int gridRow = 1;
 
 private:
     ProcessState& m_state;
