@@ -112,4 +112,173 @@ QString creatingAndLoading() { return crlf + crlf + QStringLiteral("...Creating 
 
 QString loadingData() { return crlf + crlf + QStringLiteral("...Loading Data..."); }
 
+// ---- Title editor, deletions, list editor ----
+
+namespace {
+const QString kPleaseNote = QStringLiteral("Please note...");
+const QString kUnableToProceed = QStringLiteral("Unable to proceed...");
+const QString kDataSaved = QStringLiteral("Data saved");
+
+Message info(const QString& title, const QString& text) { return {MsgIcon::Information, title, text, MsgButtons::Ok}; }
+
+Message notSaved(int number, const QString& description)
+{
+    return {MsgIcon::Critical, QStringLiteral("Data was not saved..."),
+            QStringLiteral("An error has occurred while saving this record:") + crlf + QStringLiteral("Error #")
+                + QString::number(number) + QStringLiteral(" - ") + description + crlf + crlf
+                + QStringLiteral(" Please investigate and try again."),
+            MsgButtons::Ok};
+}
+} // namespace
+
+std::optional<Message> refusedCharacter(QChar c)
+{
+    QString text;
+    switch (c.unicode()) {
+    case '"': text = QStringLiteral("The double-quote character cannot be used in the text field."); break;
+    case '*': text = QStringLiteral("The ' * ' character cannot be used in the text field."); break;
+    case '?': text = QStringLiteral("The ' ? ' character cannot be used in the text field."); break;
+    case '#': text = QStringLiteral("The ' # ' character cannot be used in the text field."); break;
+    case '[': text = QStringLiteral("The ' [ ' character should not be used in the text field."); break;
+    case ']': text = QStringLiteral("The ' ] ' character should not be used in the text field."); break;
+    case '!': text = QStringLiteral("The ' ! ' character cannot be used in the text field."); break;
+    default: return std::nullopt;
+    }
+    return info(kPleaseNote, text);
+}
+
+Message requiredFieldsMissing(const QString& lines)
+{
+    return {MsgIcon::Warning, kUnableToProceed,
+            QStringLiteral("You must complete the following REQUIRED field(s) before saving this record:") + crlf
+                + lines,
+            MsgButtons::Ok};
+}
+
+Message editSaved()
+{
+    return info(kDataSaved, QStringLiteral("Your changes have been saved...") + crlf + crlf
+                                + QStringLiteral("Click the 'Finished' button to return to the main form."));
+}
+
+Message titleAdded()
+{
+    return info(kDataSaved, QStringLiteral("Your new Title has been saved...") + crlf + crlf
+                                + QStringLiteral("Returning to the main form."));
+}
+
+Message volumeTitleAdded()
+{
+    return info(kDataSaved, QStringLiteral("Your new Title has been saved...") + crlf + crlf
+                                + QStringLiteral("Enter another Title for this volume or click 'Finished' to exit."));
+}
+
+Message titleNotSaved(int number, const QString& description) { return notSaved(number, description); }
+
+Message discardEntries()
+{
+    return {MsgIcon::Question, QStringLiteral("Please confirm action..."),
+            QStringLiteral("Are you sure you want to discard all new or modified entries?"), MsgButtons::YesNo};
+}
+
+Message editorClosing()
+{
+    return {MsgIcon::Question, QStringLiteral("The data form is closing..."),
+            QStringLiteral("You have not saved your current entries.  Do you want to do so now?"),
+            MsgButtons::YesNoCancel};
+}
+
+Message imdbNeedsTitle()
+{
+    return {MsgIcon::Warning, kUnableToProceed,
+            QStringLiteral("The Video Title field must contain an entry before attempting to access the IMDB."),
+            MsgButtons::Ok};
+}
+
+Message browserFailed(const QString& homePage)
+{
+    return info(kPleaseNote, QStringLiteral("Unable to open browser or find web page...") + crlf + crlf
+                                 + QStringLiteral("Please point your browser to: ") + homePage);
+}
+
+Message confirmDeleteTitle(const QString& title, const QString& volume)
+{
+    return {MsgIcon::Question, QStringLiteral("Please confirm deletion..."),
+            QStringLiteral("The current title - '") + title + QStringLiteral("' - on Volume ") + volume
+                + QStringLiteral(" will be PERMANENTLY deleted.") + crlf + crlf
+                + QStringLiteral("Are you SURE you want to remove this record from the file?"),
+            MsgButtons::YesNo};
+}
+
+Message confirmDeleteVolume(const QString& volume)
+{
+    return {MsgIcon::Question, QStringLiteral("Please confirm deletion..."),
+            QStringLiteral("The current Volume (# ") + volume
+                + QStringLiteral(") and ALL video titles it contains will be PERMANENTLY deleted.  ")
+                + QStringLiteral("This action cannot be reversed, so be sure you want to proceed before clicking "
+                                 "the 'Yes' button.")
+                + crlf + crlf + QStringLiteral("Do you want to continue with the removal of this Volume from the file?"),
+            MsgButtons::YesNo};
+}
+
+Message volumeNotFound(const QString& volume)
+{
+    return {MsgIcon::Warning, QStringLiteral("Unable to complete action"),
+            QStringLiteral("Error locating titles for Volume ") + volume + QStringLiteral("...  aborting procedure."),
+            MsgButtons::Ok};
+}
+
+Message volumeDeleted(int count, const QString& volume, const QString& titleLines)
+{
+    return info(QStringLiteral("Procedure complete!"), QString::number(count)
+                                                          + QStringLiteral(" title(s) belonging to Volume ") + volume
+                                                          + QStringLiteral(" were deleted:") + crlf + titleLines);
+}
+
+Message deletionFailed(int number, const QString& description)
+{
+    return info(QStringLiteral("Record deletion failed!"),
+                QStringLiteral("Unable to delete record ... please investigate error and try again.") + crlf + crlf
+                    + QStringLiteral("Error #") + QString::number(number) + QStringLiteral(" - ") + description);
+}
+
+Message volumeDeletionFailed(int number, const QString& description, const QString& volume)
+{
+    Message m = deletionFailed(number, description);
+    m.text += crlf + crlf + QStringLiteral("No title of Volume ") + volume + QStringLiteral(" was deleted.");
+    return m;
+}
+
+Message itemInUse(const QString& listWord, const QString& item)
+{
+    const QString kind = listWord == QLatin1String("Categories") ? QStringLiteral("category") : QStringLiteral("media");
+    return {MsgIcon::Warning, QStringLiteral("Important notice..."),
+            QStringLiteral("The ") + kind + QStringLiteral(" type named '") + item
+                + QStringLiteral("' is currently IN USE by an active Title and cannot be deleted at this time."),
+            MsgButtons::Ok};
+}
+
+Message listNotSaved(int number, const QString& description) { return notSaved(number, description); }
+
+Message nothingToUndo() { return info(kPleaseNote, QStringLiteral("There are no changes to undo.")); }
+
+Message confirmUndo()
+{
+    return {MsgIcon::Question, QStringLiteral("Please confirm action..."),
+            QStringLiteral("Are you sure you want to discard all changes made to this list?"), MsgButtons::YesNo};
+}
+
+Message listClosing()
+{
+    return {MsgIcon::Question, QStringLiteral("Warning..."),
+            QStringLiteral("You have changes that have not yet been saved...") + crlf + crlf
+                + QStringLiteral("Do you want to save them before exiting?"),
+            MsgButtons::YesNo};
+}
+
+Message itemAlreadyListed(const QString& item)
+{
+    return info(kPleaseNote, QStringLiteral("'") + item + QStringLiteral("' is already in the list."));
+}
+
 } // namespace rs::msg

@@ -2,11 +2,16 @@
 
 #include "common/Prompt.h"
 
+#include <QChar>
+#include <QString>
+#include <optional>
+
 namespace rs {
 
 class EngineError;
 
-// The texts of the data file commands' message boxes, and the one way an engine error is shown.
+// The texts of the catalogue commands' message boxes (data files, the title editor, the deletions
+// and the list editor), and the one way an engine error is shown.
 namespace msg {
 
 // An engine error as message boxes show it: its description, ": " and its number.
@@ -40,6 +45,36 @@ Message cannotWriteSettings();
 
 QString creatingAndLoading();
 QString loadingData();
+
+// Title editor.
+// The refusal of a typed character, or nothing when the character is accepted.
+std::optional<Message> refusedCharacter(QChar c);
+Message requiredFieldsMissing(const QString& lines);
+Message editSaved();
+Message titleAdded();
+Message volumeTitleAdded();
+Message titleNotSaved(int number, const QString& description);
+Message discardEntries();
+Message editorClosing();
+Message imdbNeedsTitle();
+Message browserFailed(const QString& homePage);
+
+// Deletions.
+Message confirmDeleteTitle(const QString& title, const QString& volume);
+Message confirmDeleteVolume(const QString& volume);
+Message volumeNotFound(const QString& volume);
+Message volumeDeleted(int count, const QString& volume, const QString& titleLines);
+Message deletionFailed(int number, const QString& description);
+// A volume deletion that failed was rolled back as a whole: the same message, saying so.
+Message volumeDeletionFailed(int number, const QString& description, const QString& volume);
+
+// List editor.
+Message itemInUse(const QString& listWord, const QString& item);
+Message listNotSaved(int number, const QString& description);
+Message nothingToUndo();
+Message confirmUndo();
+Message listClosing();
+Message itemAlreadyListed(const QString& item);
 
 } // namespace msg
 } // namespace rs

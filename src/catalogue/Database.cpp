@@ -4,6 +4,10 @@
 #include "SqlRecordset.h"
 
 #include <QFile>
+#include <QFileInfo>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <sqlite3.h>
 
 namespace rs {
@@ -213,6 +217,20 @@ void Database::exec(const QString& sql)
         throwSqlite(m_db, rc, sql);
 }
 
+void Database::checkWritable() const
+{
+    if (!m_db)
+        throw EngineError(err::InvalidObject, QStringLiteral("Object invalid or no longer set."));
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        throw EngineError(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(m_path));
+#ifdef Q_OS_UNIX
+    if (::access(QFile::encodeName(m_path).constData(), W_OK) != 0)
+#else
+    if (!QFileInfo(m_path).isWritable())
+#endif
+        throw EngineError(err::ReadOnlyObject, QStringLiteral("Cannot update: '%1' is read-only.").arg(m_path));
+}
 
 qint64 Database::reserveKey(const QString& table)
 {

@@ -62,6 +62,10 @@ public:
     void close();
     // Runs statements without results.
     void exec(const QString& sql);
+    // Throws before a change when the file can no longer take it: 3024 when the file was deleted
+    // or moved away under the open connection (whatever were written would be lost with it),
+    // 3027 when it was made read-only since it was opened.
+    void checkWritable() const;
     // Grows with every change made through this connection; record sets compare it to drop stale rows.
     qint64 changeCount() const { return m_changes; }
     // Record sets call this after each change they make.

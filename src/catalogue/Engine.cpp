@@ -30,6 +30,20 @@ template <typename F> auto logged(const ErrorLog& log, F&& f) -> decltype(f())
 }
 } // namespace
 
+// ---- Recordset ----
+
+// The plain way for record sets without a cheaper one: run the source again and find the record.
+bool Recordset::placeRecord(qint64 key)
+{
+    requery();
+    if (recordCount() == 0)
+        return false;
+    findFirst(QStringLiteral("RecID = %1").arg(key));
+    return !noMatch();
+}
+
+void Recordset::dropRecords(const std::vector<qint64>&) { requery(); }
+
 // ---- Engine ----
 
 struct Engine::Impl {

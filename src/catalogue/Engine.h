@@ -12,6 +12,7 @@
 #include <QVector>
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace rs {
 
@@ -96,6 +97,15 @@ public:
     virtual void deleteRecord() = 0; // no current record afterwards
     virtual void requery() = 0;
     virtual void close() = 0;
+
+    // Brings the set up to date with one record added or changed (here or through another record
+    // set): the record with this key moves to its place in the record source's order, or leaves
+    // the set when the source no longer gives it. Only that record is looked at, so this stays
+    // cheap on a large set where a requery reads every key again. True when the record is in the
+    // set; it is then the current record, otherwise there is none.
+    virtual bool placeRecord(qint64 key);
+    // Takes records deleted elsewhere out of the set without running the record source again.
+    virtual void dropRecords(const std::vector<qint64>& keys);
 };
 
 // A bound data source: a data file path and a record source (table, saved query or query text).

@@ -36,17 +36,6 @@ int textLimit(const QString& declaredType)
 }
 } // namespace
 
-template <typename F> auto SqlRecordset::guarded(F&& f) const -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const EngineError& e) {
-        if (m_db && m_db->errorLog())
-            *m_db->errorLog() = {e.info()};
-        throw;
-    }
-}
-
 SqlRecordset::SqlRecordset(std::shared_ptr<Database> db, const QString& recordSource)
     : m_db(std::move(db)), m_source(recordSource)
 {
@@ -77,6 +66,7 @@ void SqlRecordset::fail(int number, const QString& description) const { throw En
 void SqlRecordset::analyse(const QString& recordSource)
 {
     sqlite3* h = m_db->handle();
+    m_isTable = false;
     const QString s = normaliseSource(recordSource);
     if (s.isEmpty())
         fail(err::UnknownSource, QStringLiteral("The record source is empty."));
@@ -159,6 +149,7 @@ void SqlRecordset::analyse(const QString& recordSource)
     for (const QString& c : std::as_const(m_columns))
         cols << quoteName(c);
     if (isTable) {
+        m_isTable = true;
         // A table gives its rows in the order they were added.
         m_keysSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteName(table));
         m_streamSql = QStringLiteral("SELECT %1, rowid FROM %2 ORDER BY rowid")

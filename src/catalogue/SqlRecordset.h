@@ -53,6 +53,8 @@ public:
     void deleteRecord() override;
     void requery() override;
     void close() override;
+    bool placeRecord(qint64 key) override;
+    void dropRecords(const std::vector<qint64>& keys) override;
 
 private:
     enum class Mode { None, Edit, Add };
@@ -73,6 +75,8 @@ private:
     void fetchWindow(int start) const;
     void notifyCurrent();
     void releaseStatements();
+    // True when the record with key a comes before the one with key b in the source's order.
+    bool sortsBefore(Statement& pair, qint64 a, qint64 b) const;
     // Releases statements, keys and rows and leaves the set closed.
     void shutDown();
     [[noreturn]] void fail(int number, const QString& description) const;
@@ -89,6 +93,7 @@ private:
     QVector<int> m_limits;        // greatest text length of each field; 0 = none
     int m_keyField = -1;          // field that holds the key; -1: the row id, not shown
     bool m_materialized = false;  // rows read whole (no key)
+    bool m_isTable = false;       // the source is a table: rows in key order
 
     std::vector<qint64> m_keys;
     std::vector<QVector<QVariant>> m_rows; // materialized sources only
@@ -127,5 +132,17 @@ private:
     std::function<void()> m_onCurrent;
     std::function<void()> m_onReset;
 };
+
+// Every failure of a record set call is also the engine's list of errors of the last failing call.
+template <typename F> auto SqlRecordset::guarded(F&& f) const -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const EngineError& e) {
+        if (m_db && m_db->errorLog())
+            *m_db->errorLog() = {e.info()};
+        throw;
+    }
+}
 
 } // namespace rs
