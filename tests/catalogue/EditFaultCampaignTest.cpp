@@ -95,8 +95,15 @@ TEST(EditFaultCampaign, SigkillDuringSavesEditsAndVolumeDeletions)
         ::kill(pid_t(writer.processId()), SIGKILL);
         writer.waitForFinished(10000);
         ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardError().toStdString();
-        if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
-            ++hotJournals;
+        {
+            // A journal whose header was written holds a change the next open must undo.
+            QFile left(path + QStringLiteral("-journal"));
+            if (left.open(QIODevice::ReadOnly)) {
+                const QByteArray head = left.read(1);
+                if (!head.isEmpty() && head.at(0) != 0)
+                    ++hotJournals;
+            }
+        }
 
         // The writer's log: changes committed, and the one in flight (if any).
         QFile f(log);
@@ -149,8 +156,8 @@ TEST(EditFaultCampaign, SigkillDuringSavesEditsAndVolumeDeletions)
     EXPECT_EQ(readState(path).size(), expected.size());
     std::printf("fault campaign: %d kills in %.1f s; %d changes committed (%d saves, %d edits, %d volume "
                 "deletions); %d kills came mid-change (%d of those changes found whole, %d not at all); "
-                "%d kills left a journal (%d still there after the next open, with nothing to undo); 0 lost, 0 "
-                "partial, integrity ok every time\n",
+                "%d kills left a change half-written, undone by the next open from its journal (%d empty journals "
+                "stayed, with nothing to undo); 0 lost, 0 partial, integrity ok every time\n",
                 kRounds, double(clock.elapsed()) / 1000.0, committed, byKind.value(QLatin1Char('A')),
                 byKind.value(QLatin1Char('E')), byKind.value(QLatin1Char('D')), midChange, inFlightDone,
                 inFlightUndone, hotJournals, staleJournals);
