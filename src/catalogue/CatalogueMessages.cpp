@@ -253,8 +253,9 @@ Message itemInUse(const QString& listWord, const QString& item)
 {
     const QString kind = listWord == QLatin1String("Categories") ? QStringLiteral("category") : QStringLiteral("media");
     return {MsgIcon::Warning, QStringLiteral("Important notice..."),
-            QStringLiteral("The ") + kind + QStringLiteral(" type named '") + item
-                + QStringLiteral("' is currently IN USE by an active Title and cannot be deleted at this time."),
+            QStringLiteral("The %1 type named '%2' is currently IN USE by an active Title and cannot be deleted at "
+                           "this time.")
+                .arg(kind, item),
             MsgButtons::Ok};
 }
 

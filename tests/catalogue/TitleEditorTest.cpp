@@ -189,7 +189,10 @@ TEST_F(TitleEditor, AddVolumeLocksMediaAndLocationAndCancelKeepsThem)
         EXPECT_FALSE(e.cmdData(i)->isEnabled());
     EXPECT_FALSE(e.cmdNewVol(0)->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), e.txtNewVol());
-    QTest::keyClicks(e.txtNewVol(), QStringLiteral(" 20 "));
+    QTest::keyClicks(e.txtNewVol(), QStringLiteral("  "));
+    EXPECT_FALSE(e.cmdNewVol(0)->isEnabled());
+    QTest::keyClicks(e.txtNewVol(), QStringLiteral("20 "));
+    EXPECT_TRUE(e.cmdNewVol(0)->isEnabled());
     e.cmdNewVol(0)->click();
     EXPECT_FALSE(e.vseVolNo()->isVisible());
     EXPECT_EQ(text(VolumeNo), QStringLiteral("20"));

@@ -132,7 +132,8 @@ void frmRSData::build()
             m_newVol->setText(clean);
             return;
         }
-        m_cmdNewVol[0]->setEnabled(!t.isEmpty());
+        // Blanks alone are no volume number: the volume box it fills is locked afterwards.
+        m_cmdNewVol[0]->setEnabled(!t.trimmed().isEmpty());
     });
     outer->addWidget(m_vseVolNo);
 
