@@ -20,6 +20,7 @@ EditorWindows::TitleOutcome EditorWindowsUi::runTitleEditor(const QString& mode,
     setup.categories = m_state.categories;
     setup.media = m_state.media;
     setup.toolTips = toolTipsOn ? toolTipsOn() : true;
+    setup.highColor = m_state.highColor;
     setup.showHelp = showHelp;
     frmRSData editor(setup, buffer, m_data1.database(), m_services, m_parent);
     m_services.dialogs->run(editor);

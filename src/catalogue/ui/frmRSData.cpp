@@ -92,8 +92,11 @@ void frmRSData::build()
     auto* outer = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral(" \u00b7 Record Detail \u00b7"), this);
     heading->setObjectName(QStringLiteral("pnlHeading"));
-    heading->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; background: qlineargradient("
-                                          "x1:0, y1:0, x2:1, y2:0, stop:0 #0a246a, stop:1 #a6caf0); padding: 3px; }"));
+    heading->setStyleSheet(m_setup.highColor
+                               ? QStringLiteral("QLabel { color: white; font-weight: bold; background: qlineargradient("
+                                                "x1:0, y1:0, x2:1, y2:0, stop:0 #0a246a, stop:1 #a6caf0); padding: 3px; }")
+                               : QStringLiteral("QLabel { color: white; font-weight: bold; background: #000080; "
+                                                "padding: 3px; }"));
     outer->addWidget(heading);
 
     // The new-volume prompt.

@@ -32,6 +32,7 @@ public:
         QStringList categories;    // the category list, in stored order
         QStringList media;         // the media type list (shown alphabetically)
         bool toolTips = true;      // the main window's tool tip switch
+        bool highColor = true;     // gradient heading bar (the high-colour display setting)
         std::function<void(int)> showHelp; // opens a help topic
     };
 
