@@ -1,26 +1,30 @@
-// Editing a large catalogue: from Save (or the delete confirmation) until the browse grid shows the
-// re-selected row, for an added, an edited and a deleted title and for a volume of 1 000 titles
-// deleted at once; and resident memory over 100 edits in a row.
+// Editing a large catalogue: from Save (or the delete confirmation) until the browse grid has
+// painted the re-selected row, for an added, an edited and a deleted title and for a volume of
+// 1 000 titles deleted at once; and memory over 300 edits in a row.
 //
 //   rs_bench_edit [titles]      (catalogue generated once into $RS_BENCH_DIR, copied for each run)
 //
-// The grid is the real browse panel over Data1 (TitleSort), the editor the real frmRSData; the
-// message boxes answer at once.
+// Everything runs through the real main window: the file opened by its Open command, the commands
+// reached by their menu items, the real editor (filled and saved by the stand-in for the modal
+// run), the real grid. Message boxes answer at once.
 
 #include "CatalogueGenerator.h"
+#include "app/AppContext.h"
+#include "app/frmVideoDB.h"
 #include "browse/BrowseGridModel.h"
 #include "browse/ui/BrowsePanel.h"
 #include "catalogue/Database.h"
-#include "catalogue/EditCommands.h"
-#include "catalogue/ListStore.h"
 #include "catalogue/TitleStore.h"
 #include "catalogue/Transaction.h"
 #include "catalogue/ui/frmRSData.h"
 #include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
-#include "common/Shell.h"
+#include "common/Services.h"
+#include "common/ui/DesktopServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -30,10 +34,11 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <sqlite3.h>
 #include <cstdio>
+#include <sqlite3.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -43,7 +48,7 @@ using namespace rs;
 namespace {
 
 QElapsedTimer clockFromSave;
-double storedAt = 0; // ms from Save until the editor closed, the title stored
+double storedAt = 0; // ms from Save until the editor closed with the title stored
 
 // Answers every box at once; a deletion's confirmation starts the clock.
 class QuickPrompt final : public Prompt {
@@ -60,77 +65,39 @@ public:
     void beep() override {}
 };
 
-class NoShell final : public Shell {
+class AnswerFiles final : public FileDialogs {
 public:
-    bool openUrl(const QString&) override { return true; }
-    bool openFile(const QString&) override { return true; }
-    bool startProgram(const QString&, const QStringList&) override { return true; }
+    QString path;
+    std::optional<QString> openFile(const FileDialogRequest&) override { return path; }
+    std::optional<QStringList> openFiles(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> folder(const FileDialogRequest&) override { return std::nullopt; }
 };
 
-class NoDialogs final : public Dialogs {
+// The editor as a user drives it: fields filled, then Save, which starts the clock. Other modal
+// windows (the tip of the day) close at once.
+class BenchDialogs final : public Dialogs {
 public:
-    int run(QDialog&) override { return 0; }
-};
-
-// The editor as a user drives it: fields filled, then Save, which starts the clock.
-class BenchWindows final : public EditorWindows {
-public:
-    BenchWindows(DataSource& data1, const Services& services) : m_data1(data1), m_services(services) {}
     QString nextTitle;
-    TitleOutcome runTitleEditor(const QString& mode, TitleBuffer& buffer) override
+    int run(QDialog& dialog) override
     {
-        frmRSData::Setup setup;
-        setup.mode = mode;
-        setup.categories = ListStore(m_data1.database(), QStringLiteral("Categories")).load();
-        setup.media = ListStore(m_data1.database(), QStringLiteral("Media")).load();
-        frmRSData editor(setup, buffer, m_data1.database(), m_services);
-        editor.txtDetail(VideoTitle)->setText(nextTitle);
-        if (mode.startsWith(QLatin1String("Add"))) {
-            editor.cboCategory()->setCurrentIndex(0);
-            editor.cboMedia()->setCurrentIndex(0);
-            editor.txtDetail(VolumeNo)->setText(QStringLiteral("B1"));
+        auto* editor = qobject_cast<frmRSData*>(&dialog);
+        if (!editor)
+            return 0;
+        const bool add = editor->windowTitle().contains(QLatin1String("Add"));
+        editor->txtDetail(VideoTitle)->setText(nextTitle);
+        if (add) {
+            editor->cboCategory()->setCurrentIndex(0);
+            editor->cboMedia()->setCurrentIndex(0);
+            editor->txtDetail(VolumeNo)->setText(QStringLiteral("B1"));
         }
         clockFromSave.start();
-        editor.cmdData_Click(0);
-        if (editor.isVisible() || mode.startsWith(QLatin1String("Edit")))
-            editor.cmdData_Click(3);
+        editor->cmdData_Click(0);
+        if (!add)
+            editor->cmdData_Click(3);
         storedAt = double(clockFromSave.nsecsElapsed()) / 1e6;
-        return {editor.property("tag").toString(), editor.savedKeys()};
+        return editor->result();
     }
-    ListOutcome runListEditor(const QString&) override { return {}; }
-
-private:
-    DataSource& m_data1;
-    Services m_services;
-};
-
-class PanelView final : public EditView {
-public:
-    PanelView(BrowsePanel& panel) : m_panel(panel) {}
-    QString detailText(int index) override { return m_panel.detailText(index); }
-    QString recordCountLabel() const override { return m_panel.recordCountLabel(); }
-    void setRecordCountLabel(const QString& text) override { m_panel.setRecordCountLabel(text); }
-    void setGridRecords(int count) override
-    {
-        m_panel.setGridRows(std::max(count + 1, 2));
-        m_panel.model()->reloadRows();
-    }
-    void showGridRow(int row) override
-    {
-        m_panel.setGridCurrentRow(row, 0);
-        const QModelIndex index = m_panel.model()->index(row - 1, 0);
-        if (index.isValid() && !m_panel.isRowVisible(row))
-            m_panel.grid()->scrollTo(index, QAbstractItemView::PositionAtCenter);
-        m_panel.selectRow(row);
-        m_panel.focusGrid();
-    }
-    void setGridRepaint(bool on) override { m_panel.grid()->setUpdatesEnabled(on); }
-    void setStatusText(const QString&) override {}
-    void EnableMenus() override {}
-    void typeListReloaded(const QString&) override {}
-
-private:
-    BrowsePanel& m_panel;
 };
 
 long statusKb(const char* key)
@@ -154,7 +121,7 @@ double heapMb()
 #endif
 }
 
-// Until the grid has painted what the edit left current.
+// Until the grid has painted what the command left current.
 double untilShown(QTableView* grid)
 {
     QApplication::processEvents();
@@ -166,6 +133,29 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// A volume of 1 000 titles to delete later, stored in one go.
+void addKiloVolume(const QString& path)
+{
+    Engine engine;
+    DataSource ds(engine);
+    ds.setDatabaseName(path);
+    ds.setRecordSource(QStringLiteral("Categories"));
+    ds.refresh();
+    TitleStore store(ds.database());
+    Transaction t(*ds.database());
+    for (int i = 0; i < 1000; ++i) {
+        TitleRecord r;
+        r[VideoTitle] = QStringLiteral("Bench volume title %1").arg(i, 4, 10, QLatin1Char('0'));
+        r[CategoryType] = QStringLiteral("Drama");
+        r[MediaType] = QStringLiteral("DVD");
+        r[VolumeNo] = QStringLiteral("KILO");
+        store.add(r);
+    }
+    t.commit();
 }
 
 } // namespace
@@ -195,77 +185,65 @@ int main(int argc, char** argv)
         return 1;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    addKiloVolume(path);
 
+    QTemporaryDir programFolder;
     ProcessState state;
+    state.setProgramFolder(programFolder.path());
+    QFile ini(state.settingsPath);
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[Prefs]\r\ndtips=True\r\ndsort=Video Title\r\ndsrch=Video Title\r\ndcrit=Contains\r\n"
+                  "dprtr=,,\r\ndstod=0\r\ndloclr=0\r\n[Files]\r\nautol=False\r\n"
+                  "[Sorts]\r\nnbr=5\r\n0=Video Title01\r\n1=Star(s)02\r\n2=Category Type03\r\n"
+                  "3=Media Type04\r\n4=Volume #05\r\n5=Location06\r\n"
+                  "[Srch0]\r\nnbr=6\r\n0=Video Title00\r\n1=Star(s)01\r\n2=Category Type02\r\n"
+                  "3=Media Type03\r\n4=Volume #04\r\n5=Location05\r\n6=Notes06\r\n");
+    ini.close();
+
+    DesktopServices desktop;
     QuickPrompt prompt;
-    NoShell shell;
-    NoDialogs dialogs;
-    Services services;
+    AnswerFiles files;
+    files.path = path;
+    BenchDialogs dialogs;
+    Services services = desktop.services();
     services.prompt = &prompt;
-    services.shell = &shell;
+    services.files = &files;
     services.dialogs = &dialogs;
+    AppContext ctx{state, services};
+    ctx.userStorePath = QDir(programFolder.path()).filePath(QStringLiteral("Reelshelf1.ini"));
+    ctx.lockPath = QDir(programFolder.path()).filePath(QStringLiteral("Reelshlf.lock"));
+    ctx.pause = [](int) {};
+    ctx.random = [] { return 0.0; };
 
-    Engine engine;
-    DataSource data1(engine);
-    data1.setDatabaseName(path);
-    data1.setRecordSource(QStringLiteral("TitleSort"));
-    state.busy = true;
-    data1.refresh();
-    state.currentFile = path;
-    state.recordCount = data1.recordset()->recordCount();
-
-    // A volume of 1 000 titles to delete later, stored in one go.
-    {
-        TitleStore store(data1.database());
-        Transaction t(*data1.database());
-        for (int i = 0; i < 1000; ++i) {
-            TitleRecord r;
-            r[VideoTitle] = QStringLiteral("Bench volume title %1").arg(i, 4, 10, QLatin1Char('0'));
-            r[CategoryType] = QStringLiteral("Drama");
-            r[MediaType] = QStringLiteral("DVD");
-            r[VolumeNo] = QStringLiteral("KILO");
-            store.add(r);
-        }
-        t.commit();
-        data1.refresh();
-        state.recordCount = data1.recordset()->recordCount();
-    }
-    state.busy = false;
-
-    BrowsePanel panel(state, data1);
-    panel.resize(1000, 700);
-    panel.show();
-    if (!QTest::qWaitForWindowExposed(&panel))
-        std::fprintf(stderr, "panel not exposed; paint times may be off\n");
-    panel.FixGridCols();
-    panel.setRecordCountLabel(QStringLiteral("Records in file: %1").arg(state.recordCount));
-    panel.selectFirstRow();
+    frmVideoDB window(ctx);
+    if (!window.Load())
+        return 1;
+    window.resize(1200, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "window not exposed; paint times may be off\n");
+    window.menus().mnuFileOpen->trigger();
     QApplication::processEvents();
 
-    BenchWindows windows(data1, services);
-    PanelView view(panel);
-    EditCommands commands(state, services, data1, windows, view);
-    QTableView* grid = panel.grid();
+    BrowsePanel* panel = window.browse();
+    QTableView* grid = panel->grid();
     QRandomGenerator rng(7);
     auto goToRandom = [&] {
-        const int pos = int(rng.bounded(quint32(state.recordCount)));
-        state.currentGridRow = pos + 1;
-        data1.recordset()->setAbsolutePosition(pos);
-        panel.setGridCurrentRow(pos + 1, 0);
+        panel->setGridCurrentRow(int(rng.bounded(quint32(state.recordCount))) + 1);
         QApplication::processEvents();
     };
     auto check = [&](const QString& title) {
-        if (panel.detailText(VideoTitle) != title || panel.gridCurrentRow() != state.currentGridRow
-            || panel.model()->cellText(panel.gridCurrentRow(), 0) != title)
+        if (panel->detailText(VideoTitle) != title || panel->model()->cellText(panel->gridCurrentRow(), 0) != title)
             std::fprintf(stderr, "the grid does not show '%s' (row %d shows '%s')\n", qPrintable(title),
-                         panel.gridCurrentRow(), qPrintable(panel.model()->cellText(panel.gridCurrentRow(), 0)));
+                         panel->gridCurrentRow(), qPrintable(panel->model()->cellText(panel->gridCurrentRow(), 0)));
     };
     auto randomTitle = [&] {
         static const char* words[] = {"Alpha", "Night", "River", "Zebra", "Moon", "Echo", "Garden", "Tango"};
-        return QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(words[rng.bounded(8u)]),
-                                              QString::fromLatin1(words[rng.bounded(8u)]))
+        return QStringLiteral("%1 %2 %3")
+            .arg(QString::fromLatin1(words[rng.bounded(8u)]), QString::fromLatin1(words[rng.bounded(8u)]))
             .arg(rng.bounded(100000u));
     };
+    MainMenus& menus = window.menus();
 
     std::printf("rs_bench_edit: %d titles, TitleSort, grid %dx%d; from Save (or the delete confirmation) until "
                 "the grid has painted the re-selected row\n",
@@ -273,67 +251,66 @@ int main(int argc, char** argv)
     constexpr int Runs = 15;
     std::vector<double> adds, edits, deletes, addStored, editStored;
     for (int i = 0; i < Runs; ++i) {
-        windows.nextTitle = randomTitle();
-        commands.AddTitle();
+        dialogs.nextTitle = randomTitle();
+        menus.mnuRecsNewTitle->trigger();
         adds.push_back(untilShown(grid));
         addStored.push_back(storedAt);
-        check(windows.nextTitle);
+        check(dialogs.nextTitle);
 
         goToRandom();
-        windows.nextTitle = randomTitle();
-        commands.EditTitle();
+        dialogs.nextTitle = randomTitle();
+        menus.mnuRecsEditTitle->trigger();
         edits.push_back(untilShown(grid));
         editStored.push_back(storedAt);
-        check(windows.nextTitle);
+        check(dialogs.nextTitle);
 
         goToRandom();
-        commands.DeleteTitle();
+        menus.mnuRecsDelTitle->trigger();
         deletes.push_back(untilShown(grid));
     }
     std::printf("  add a title          median %7.1f ms   worst %7.1f ms   (%d runs; stored after %.1f ms)\n",
-                median(adds), *std::max_element(adds.begin(), adds.end()), Runs, median(addStored));
+                median(adds), worst(adds), Runs, median(addStored));
     std::printf("  edit a title         median %7.1f ms   worst %7.1f ms   (stored after %.1f ms)\n", median(edits),
-                *std::max_element(edits.begin(), edits.end()), median(editStored));
-    std::printf("  delete a title       median %7.1f ms   worst %7.1f ms\n", median(deletes),
-                *std::max_element(deletes.begin(), deletes.end()));
+                worst(edits), median(editStored));
+    std::printf("  delete a title       median %7.1f ms   worst %7.1f ms\n", median(deletes), worst(deletes));
 
     // The record set's part alone: one record put in its place again.
     {
         std::vector<double> place;
+        Recordset* rs = window.data1().recordset();
         for (int i = 0; i < 20; ++i) {
-            const qint64 key = data1.recordset()->row(int(rng.bounded(quint32(state.recordCount)))).at(RecID).toLongLong();
+            const qint64 key = rs->row(int(rng.bounded(quint32(state.recordCount)))).at(RecID).toLongLong();
             QElapsedTimer t;
             t.start();
-            data1.recordset()->placeRecord(key);
+            rs->placeRecord(key);
             place.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         std::printf("  of which the record set places one record: median %.1f ms\n", median(place));
     }
 
     // The volume of 1 000.
-    data1.recordset()->findFirst(QStringLiteral("[Volume #] = 'KILO'"));
-    state.currentGridRow = data1.recordset()->absolutePosition() + 1;
-    panel.setGridCurrentRow(state.currentGridRow, 0);
+    window.data1().recordset()->findFirst(QStringLiteral("[Volume #] = 'KILO'"));
+    panel->setGridCurrentRow(window.data1().recordset()->absolutePosition() + 1);
     QApplication::processEvents();
     const int before = state.recordCount;
-    commands.DeleteVolume();
+    menus.mnuRecsDelVol->trigger();
     const double volumeMs = untilShown(grid);
     std::printf("  delete a volume of %d titles     %7.1f ms\n", before - state.recordCount, volumeMs);
 
     // Memory over edits in a row: the heap apart from SQLite's page cache, SQLite's own, and the
     // resident pages (anonymous, and of the mapped catalogue file), after each hundred.
-    auto memoryLine = [&](int edits) {
+    auto memoryLine = [&](int done) {
         const double sqliteMb = double(sqlite3_memory_used()) / 1048576.0;
         std::printf("  after %3d edits: heap besides SQLite %6.1f MB, SQLite %5.1f MB, resident anonymous %6.1f MB, "
                     "file pages %6.1f MB\n",
-                    edits, heapMb() - sqliteMb, sqliteMb, double(statusKb("RssAnon:")) / 1024.0,
+                    done, heapMb() - sqliteMb, sqliteMb, double(statusKb("RssAnon:")) / 1024.0,
                     double(statusKb("RssFile:")) / 1024.0);
     };
     memoryLine(0);
     for (int i = 1; i <= 300; ++i) {
         goToRandom();
-        windows.nextTitle = randomTitle();
-        commands.EditTitle();
+        dialogs.nextTitle = randomTitle();
+        menus.mnuRecsEditTitle->trigger();
         untilShown(grid);
         if (i % 100 == 0)
             memoryLine(i);

@@ -70,17 +70,17 @@ void buildMainMenus(QMenuBar* bar, MainMenus& m)
     bar->addMenu(m.mnuFile);
 
     m.mnuEdit = menu(bar, "mnuEdit", "&Edit");
-    m.mnuEditCats = item(m.mnuEdit, "mnuEditCats", "&Category Types list...");
-    m.mnuEditMedia = item(m.mnuEdit, "mnuEditMedia", "&Media Types list...");
+    m.mnuEditListCat = item(m.mnuEdit, "mnuEditListCat", "&Category Types list...");
+    m.mnuEditListMedia = item(m.mnuEdit, "mnuEditListMedia", "&Media Types list...");
     separator(m.mnuEdit);
     m.mnuEditPrefs = item(m.mnuEdit, "mnuEditPrefs", "P&references...");
     bar->addMenu(m.mnuEdit);
 
     m.mnuRecs = menu(bar, "mnuRecs", "&Records");
-    m.mnuRecsAddTitle = item(m.mnuRecs, "mnuRecsAddTitle", "&Add new Title...");
-    m.mnuRecsAddVol = item(m.mnuRecs, "mnuRecsAddVol", "Add &new Volume...");
+    m.mnuRecsNewTitle = item(m.mnuRecs, "mnuRecsNewTitle", "&Add new Title...");
+    m.mnuRecsNewVol = item(m.mnuRecs, "mnuRecsNewVol", "Add &new Volume...");
     separator(m.mnuRecs);
-    m.mnuRecsEdit = item(m.mnuRecs, "mnuRecsEdit", "&Edit current Title...");
+    m.mnuRecsEditTitle = item(m.mnuRecs, "mnuRecsEditTitle", "&Edit current Title...");
     separator(m.mnuRecs);
     m.mnuRecsDelTitle = item(m.mnuRecs, "mnuRecsDelTitle", "&Delete current Title...");
     m.mnuRecsDelVol = item(m.mnuRecs, "mnuRecsDelVol", "Delete current &Volume...");

@@ -22,14 +22,14 @@ struct MainMenus {
     QAction* mnuFileExit = nullptr;
 
     QMenu* mnuEdit = nullptr;
-    QAction* mnuEditCats = nullptr;
-    QAction* mnuEditMedia = nullptr;
+    QAction* mnuEditListCat = nullptr;
+    QAction* mnuEditListMedia = nullptr;
     QAction* mnuEditPrefs = nullptr;
 
     QMenu* mnuRecs = nullptr;
-    QAction* mnuRecsAddTitle = nullptr;
-    QAction* mnuRecsAddVol = nullptr;
-    QAction* mnuRecsEdit = nullptr;
+    QAction* mnuRecsNewTitle = nullptr;
+    QAction* mnuRecsNewVol = nullptr;
+    QAction* mnuRecsEditTitle = nullptr;
     QAction* mnuRecsDelTitle = nullptr;
     QAction* mnuRecsDelVol = nullptr;
     QMenu* mnuRecsFilter = nullptr;

@@ -13,6 +13,7 @@
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
 #include "catalogue/DataFileCommands.h"
+#include "catalogue/ui/EditorWindowsUi.h"
 #include "common/ProcessState.h"
 #include "settings/UserStore.h"
 
@@ -144,6 +145,11 @@ void frmVideoDB::createCommands()
     m_helpCommands = std::make_unique<HelpCommands>(m_ctx, *this);
     m_placement = std::make_unique<PlacementCommands>(m_ctx, *m_store, m_menus, *this, busy,
                                                       [this](bool on) { applyHighColor(on); });
+    m_editWindows = std::make_unique<EditorWindowsUi>(m_state, m_ctx.services, *m_data1, this);
+    m_editWindows->toolTipsOn = [this] { return m_menus.mnuHelpToolTips->isChecked(); };
+    m_editWindows->showHelp = [this](int topic) { m_helpCommands->showHelpTopic(topic); };
+    m_edits = std::make_unique<EditCommands>(m_state, m_ctx.services, *m_data1, *m_editWindows, view, frame,
+                                             static_cast<EditViewHost&>(*this));
 }
 
 void frmVideoDB::connectCommands()
@@ -164,6 +170,16 @@ void frmVideoDB::connectCommands()
         connect(m_menus.mnuFileMRU[static_cast<size_t>(i)], &QAction::triggered, this,
                 [this, i] { m_files->OpenRecentFile(i); });
     connect(m_menus.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+    // Titles, volumes and the two lists (catalogue)
+    EditCommands* edits = m_edits.get();
+    connect(m_menus.mnuRecsNewTitle, &QAction::triggered, this, [edits] { edits->AddTitle(); });
+    connect(m_menus.mnuRecsNewVol, &QAction::triggered, this, [edits] { edits->AddVolume(); });
+    connect(m_menus.mnuRecsEditTitle, &QAction::triggered, this, [edits] { edits->EditTitle(); });
+    connect(m_menus.mnuRecsDelTitle, &QAction::triggered, this, [edits] { edits->DeleteTitle(); });
+    connect(m_menus.mnuRecsDelVol, &QAction::triggered, this, [edits] { edits->DeleteVolume(); });
+    connect(m_menus.mnuEditListCat, &QAction::triggered, this, [edits] { edits->EditCategories(); });
+    connect(m_menus.mnuEditListMedia, &QAction::triggered, this, [edits] { edits->EditMediaTypes(); });
 
     // Placement and display (app)
     PlacementCommands* placement = m_placement.get();
@@ -316,12 +332,12 @@ void frmVideoDB::EnableMenus()
     MainMenus& m = m_menus;
 
     m.mnuFileClose->setEnabled(f.closeFile);
-    m.mnuEditCats->setEnabled(f.categoryList);
-    m.mnuEditMedia->setEnabled(f.mediaList);
+    m.mnuEditListCat->setEnabled(f.categoryList);
+    m.mnuEditListMedia->setEnabled(f.mediaList);
     m.mnuRecs->menuAction()->setEnabled(f.recordsMenu);
-    m.mnuRecsAddTitle->setEnabled(f.addTitle);
-    m.mnuRecsAddVol->setEnabled(f.addVolume);
-    m.mnuRecsEdit->setEnabled(f.editTitle);
+    m.mnuRecsNewTitle->setEnabled(f.addTitle);
+    m.mnuRecsNewVol->setEnabled(f.addVolume);
+    m.mnuRecsEditTitle->setEnabled(f.editTitle);
     m.mnuRecsDelTitle->setEnabled(f.deleteTitle);
     m.mnuRecsDelVol->setEnabled(f.deleteVolume);
     m.mnuRecsFilter->menuAction()->setEnabled(f.customFilterMenu);
@@ -386,14 +402,14 @@ void frmVideoDB::ListBar1_ItemClick(const QString& folderKey, int index)
     const QString caption = m_listBar->folderCaption(folderKey);
     MainMenus& m = m_menus;
     if (caption == QLatin1String("Actions")) {
-        QAction* commands[] = {m.mnuRecsAddTitle, m.mnuRecsAddVol, m.mnuRecsEdit, m.mnuRecsDelTitle, m.mnuRecsDelVol};
+        QAction* commands[] = {m.mnuRecsNewTitle, m.mnuRecsNewVol, m.mnuRecsEditTitle, m.mnuRecsDelTitle, m.mnuRecsDelVol};
         if (index >= 1 && index <= 5)
             commands[index - 1]->trigger();
     } else if (caption == QLatin1String("Lists")) {
         if (index == 1)
-            m.mnuEditCats->trigger();
+            m.mnuEditListCat->trigger();
         else if (index == 2)
-            m.mnuEditMedia->trigger();
+            m.mnuEditListMedia->trigger();
     } else if (caption == QLatin1String("Preferences")) {
         // The preferences dialog opens on the page named by the tag.
         m_listBar->tag = QString::number(index - 1);

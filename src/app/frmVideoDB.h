@@ -24,6 +24,7 @@
 #include "app/MainMenus.h"
 #include "browse/BrowseView.h"
 #include "browse/BrowseViewHost.h"
+#include "catalogue/EditCommands.h"
 #include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
 #include "common/WindowFrame.h"
@@ -42,6 +43,7 @@ struct ProcessState;
 class BrowseCommands;
 class BrowsePanel;
 class DataFileCommands;
+class EditorWindowsUi;
 class HelpCommands;
 class ListBar;
 class MainToolbar;
@@ -59,7 +61,11 @@ class frmHelp;
 // build the window over an AppContext with a temporary program folder and store, fake services
 // and a lock path of their own, call Load(), and drive it through the menus' actions (found by
 // objectName).
-class frmVideoDB final : public QMainWindow, public BusyIndicator, public BrowseViewHost, public WindowFrame {
+class frmVideoDB final : public QMainWindow,
+                         public BusyIndicator,
+                         public BrowseViewHost,
+                         public WindowFrame,
+                         public EditViewHost {
     Q_OBJECT
 public:
     explicit frmVideoDB(AppContext& ctx, QWidget* parent = nullptr);
@@ -95,6 +101,13 @@ public:
     void setGridCurrentRow(int row) override;
     void applyPreferredSort() override;
 
+    // EditViewHost (frmVideoDBEditing.cpp)
+    QString detailText(int index) override;
+    void reloadGridRows(int count) override;
+    void showGridRow(int row) override;
+    void setGridRepaint(bool on) override;
+    void typeListReloaded(const QString& listWord) override;
+
     void SetToolTips();
     void mnuHelpToolTips_Click();
     // Routing of the side bar and the toolbar to the menu actions.
@@ -106,6 +119,7 @@ public:
     BrowseCommands& browseCommands() { return *m_browseCommands; }
     HelpCommands& help() { return *m_helpCommands; }
     PlacementCommands& placement() { return *m_placement; }
+    EditCommands& edits() { return *m_edits; }
 
     ProcessState& state() { return m_state; }
     AppContext& context() { return m_ctx; }
@@ -171,6 +185,8 @@ private:
     std::unique_ptr<BrowseCommands> m_browseCommands;
     std::unique_ptr<HelpCommands> m_helpCommands;
     std::unique_ptr<PlacementCommands> m_placement;
+    std::unique_ptr<EditorWindowsUi> m_editWindows;
+    std::unique_ptr<EditCommands> m_edits;
 
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;

@@ -205,6 +205,9 @@ void frmVideoDB::fillTypeLists()
 
 void frmVideoDB::ProgInit(int full)
 {
+    // A title buffer belongs to the file it was filled from.
+    if (m_edits && full != 0)
+        m_edits->titleBuffer().clear();
     fillCodedList(QStringLiteral("Sorts"), 0);
     fillCodedList(QStringLiteral("Srch0"), 1);
     {

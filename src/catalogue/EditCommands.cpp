@@ -4,7 +4,10 @@
 #include "Engine.h"
 #include "ListStore.h"
 #include "TitleStore.h"
+#include "browse/BrowseViewHost.h"
+#include "common/BusyScope.h"
 #include "common/ProcessState.h"
+#include "common/WindowFrame.h"
 #include "common/Prompt.h"
 
 namespace rs {
@@ -14,31 +17,23 @@ namespace {
 // Beyond this many saved titles one requery is cheaper than placing each.
 constexpr size_t kPlaceLimit = 64;
 
-// Clears the busy flag on every way out.
-class BusyScope {
-public:
-    explicit BusyScope(ProcessState& state) : m_state(state) { m_state.busy = true; }
-    ~BusyScope() { m_state.busy = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    ProcessState& m_state;
-};
-
 } // namespace
 
 EditCommands::EditCommands(ProcessState& state, const Services& services, DataSource& data1, EditorWindows& windows,
-                           EditView& view)
-    : m_state(state), m_services(services), m_data1(data1), m_windows(windows), m_view(view)
+                           BrowseViewHost& browse, WindowFrame& frame, EditViewHost& edit)
+    : m_state(state), m_services(services), m_data1(data1), m_windows(windows), m_browse(browse), m_frame(frame),
+      m_edit(edit)
 {
 }
 
-QString EditCommands::countLabel(const QString& current, int count)
+BrowseView EditCommands::viewAfterChange(const BrowseView& applied, int count)
 {
-    const QString head = current.startsWith(QLatin1String("Records displayed:")) ? QStringLiteral("Records displayed: ")
-                                                                                 : QStringLiteral("Records in file: ");
-    return head + (count > 0 ? QString::number(count) : QStringLiteral("(none)"));
+    switch (applied.applied()) {
+    case BrowseView::Applied::TitleLetter: return BrowseView::titleLetter(applied.letterIndex(), count);
+    case BrowseView::Applied::CustomFilter: return BrowseView::customFilter(count);
+    case BrowseView::Applied::AllTitles: break;
+    }
+    return BrowseView::allTitles(count);
 }
 
 void EditCommands::AddTitle() { runEditor(QStringLiteral("AddTitle")); }
@@ -53,10 +48,10 @@ void EditCommands::EditMediaTypes() { runLists(QStringLiteral("Media")); }
 
 void EditCommands::runEditor(const QString& mode)
 {
-    m_view.setStatusText(QString());
+    m_frame.setStatusText(QString());
     if (mode.startsWith(QLatin1String("Edit"))) {
         for (int i = 0; i < TitleFieldCount; ++i)
-            m_buffer.current[size_t(i)] = m_view.detailText(i);
+            m_buffer.current[size_t(i)] = m_edit.detailText(i);
         m_lastSaved = m_buffer.current[RecID].toLongLong();
     }
     const EditorWindows::TitleOutcome outcome = m_windows.runTitleEditor(mode, m_buffer);
@@ -65,7 +60,7 @@ void EditCommands::runEditor(const QString& mode)
             m_lastSaved = outcome.savedKeys.back();
         showChanges(outcome.savedKeys);
     }
-    m_view.EnableMenus();
+    m_frame.EnableMenus();
 }
 
 void EditCommands::recount()
@@ -73,8 +68,8 @@ void EditCommands::recount()
     const Recordset* rs = m_data1.recordset();
     const int count = rs ? rs->recordCount() : 0;
     m_state.recordCount = count;
-    m_view.setGridRecords(count);
-    m_view.setRecordCountLabel(countLabel(m_view.recordCountLabel(), count));
+    m_edit.reloadGridRows(count);
+    m_browse.showView(viewAfterChange(m_browse.view(), count));
 }
 
 void EditCommands::showChanges(const std::vector<qint64>& saved)
@@ -105,7 +100,7 @@ void EditCommands::showChanges(const std::vector<qint64>& saved)
     }
     const int row = std::max(rs->absolutePosition(), 0) + 1;
     m_state.currentGridRow = row;
-    m_view.showGridRow(row);
+    m_edit.showGridRow(row);
 }
 
 void EditCommands::backToFirstRecord()
@@ -120,16 +115,16 @@ void EditCommands::backToFirstRecord()
         }
     }
     m_state.currentGridRow = 1;
-    m_view.showGridRow(1);
+    m_edit.showGridRow(1);
 }
 
 void EditCommands::DeleteTitle()
 {
-    const QString title = m_view.detailText(VideoTitle);
-    const QString volume = m_view.detailText(VolumeNo);
+    const QString title = m_edit.detailText(VideoTitle);
+    const QString volume = m_edit.detailText(VolumeNo);
     if (m_services.prompt->message(msg::confirmDeleteTitle(title, volume)) != MsgAnswer::Yes)
         return;
-    const qint64 recId = m_view.detailText(RecID).toLongLong();
+    const qint64 recId = m_edit.detailText(RecID).toLongLong();
     try {
         if (!m_data1.database())
             throw EngineError(err::InvalidObject, QStringLiteral("Object invalid or no longer set."));
@@ -139,7 +134,7 @@ void EditCommands::DeleteTitle()
     } catch (const EngineError& e) {
         m_services.prompt->beep();
         m_services.prompt->message(msg::deletionFailed(e.number(), e.description()));
-        m_view.EnableMenus();
+        m_frame.EnableMenus();
         return;
     }
     if (Recordset* rs = m_data1.recordset()) {
@@ -151,33 +146,33 @@ void EditCommands::DeleteTitle()
         recount();
     }
     backToFirstRecord();
-    m_view.EnableMenus();
+    m_frame.EnableMenus();
 }
 
 void EditCommands::DeleteVolume()
 {
-    const QString volume = m_view.detailText(VolumeNo);
+    const QString volume = m_edit.detailText(VolumeNo);
     if (m_services.prompt->message(msg::confirmDeleteVolume(volume)) != MsgAnswer::Yes)
         return;
     TitleStore::VolumeDeletion done;
-    m_view.setGridRepaint(false);
+    m_edit.setGridRepaint(false);
     try {
         if (!m_data1.database())
             throw EngineError(err::InvalidObject, QStringLiteral("Object invalid or no longer set."));
         done = TitleStore(m_data1.database()).removeVolume(volume);
     } catch (const EngineError& e) {
-        m_view.setGridRepaint(true);
+        m_edit.setGridRepaint(true);
         m_services.prompt->beep();
         m_services.prompt->message(msg::volumeDeletionFailed(e.number(), e.description(), volume));
         backToFirstRecord();
-        m_view.EnableMenus();
+        m_frame.EnableMenus();
         return;
     }
     if (done.keys.empty()) {
-        m_view.setGridRepaint(true);
+        m_edit.setGridRepaint(true);
         m_services.prompt->message(msg::volumeNotFound(volume));
         backToFirstRecord();
-        m_view.EnableMenus();
+        m_frame.EnableMenus();
         return;
     }
     QString lines;
@@ -192,9 +187,9 @@ void EditCommands::DeleteVolume()
         }
         recount();
     }
-    m_view.setGridRepaint(true);
+    m_edit.setGridRepaint(true);
     backToFirstRecord();
-    m_view.EnableMenus();
+    m_frame.EnableMenus();
 }
 
 void EditCommands::runLists(const QString& listWord)
@@ -214,7 +209,7 @@ void EditCommands::runLists(const QString& listWord)
     } catch (const EngineError&) {
         return; // the copy stays as it was
     }
-    m_view.typeListReloaded(listWord);
+    m_edit.typeListReloaded(listWord);
 }
 
 } // namespace rs

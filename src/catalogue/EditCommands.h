@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TitleBuffer.h"
+#include "browse/BrowseView.h"
 #include "common/Services.h"
 
 #include <QString>
@@ -9,7 +10,9 @@
 namespace rs {
 
 struct ProcessState;
+class BrowseViewHost;
 class DataSource;
+class WindowFrame;
 
 // How the edit commands open their two windows; the window layer supplies it.
 class EditorWindows {
@@ -31,22 +34,20 @@ public:
     virtual ListOutcome runListEditor(const QString& listWord) = 0;
 };
 
-// What the edit commands need of the main window's browse view and menus.
-class EditView {
+// What the edit commands need of the main window besides its browse view and frame: the detail
+// panel's texts, the grid's rows after records changed in place, a row brought into sight, the
+// grid's painting held while a volume is deleted, and the search pick list after a list changed.
+class EditViewHost {
 public:
-    virtual ~EditView() = default;
+    virtual ~EditViewHost() = default;
     // The detail panel's texts: 0 title ... 6 notes, 7 RecID.
     virtual QString detailText(int index) = 0;
-    virtual QString recordCountLabel() const = 0;
-    virtual void setRecordCountLabel(const QString& text) = 0;
     // The grid's rows follow a record set whose records changed; rows read before are forgotten.
-    virtual void setGridRecords(int count) = 0;
+    virtual void reloadGridRows(int count) = 0;
     // Makes grid row current (1 = first record), scrolls it into sight, selects it through
     // column 5 and gives the grid the focus.
     virtual void showGridRow(int row) = 0;
     virtual void setGridRepaint(bool on) = 0;
-    virtual void setStatusText(const QString& text) = 0;
-    virtual void EnableMenus() = 0;
     // The in-memory copy of a list was reloaded: the search pick list follows when it shows it.
     virtual void typeListReloaded(const QString& listWord) = 0;
 };
@@ -58,7 +59,7 @@ public:
 class EditCommands {
 public:
     EditCommands(ProcessState& state, const Services& services, DataSource& data1, EditorWindows& windows,
-                 EditView& view);
+                 BrowseViewHost& browse, WindowFrame& frame, EditViewHost& edit);
 
     void AddTitle();
     void AddVolume();
@@ -72,8 +73,9 @@ public:
     TitleBuffer& titleBuffer() { return m_buffer; }
     qint64 lastSavedRecId() const { return m_lastSaved; }
 
-    // The count label after a change: a title-letter view keeps its "Records displayed:" form.
-    static QString countLabel(const QString& current, int count);
+    // The applied view with a new record count: a title-letter view stays one, so its count label
+    // keeps its "Records displayed:" form.
+    static BrowseView viewAfterChange(const BrowseView& applied, int count);
 
 private:
     void runEditor(const QString& mode);
@@ -87,7 +89,9 @@ private:
     Services m_services;
     DataSource& m_data1;
     EditorWindows& m_windows;
-    EditView& m_view;
+    BrowseViewHost& m_browse;
+    WindowFrame& m_frame;
+    EditViewHost& m_edit;
     TitleBuffer m_buffer;
     qint64 m_lastSaved = 0;
 };

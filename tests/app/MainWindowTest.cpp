@@ -190,7 +190,7 @@ TEST_F(AppTest, EnableMenusAppliesToTheWindow)
     EXPECT_FALSE(m.mnuRept->menuAction()->isEnabled());
     EXPECT_FALSE(m.mnuTools->menuAction()->isEnabled());
     EXPECT_FALSE(m.mnuFileClose->isEnabled());
-    EXPECT_FALSE(m.mnuEditCats->isEnabled());
+    EXPECT_FALSE(m.mnuEditListCat->isEnabled());
     EXPECT_TRUE(m.mnuEditPrefs->isEnabled());
     EXPECT_TRUE(win().toolbar()->button(0)->isEnabled());
     EXPECT_FALSE(win().toolbar()->button(2)->isEnabled());
@@ -341,7 +341,7 @@ TEST_F(AppTest, TitleLetterViewNarrowsAndShowAllReturns)
     win().browseCommands().cboViewRecs_Click();
     EXPECT_EQ(win().browse()->recordCountLabel(), "Records displayed: (none)");
     EXPECT_EQ(state.recordCount, 0);
-    EXPECT_FALSE(win().menus().mnuRecsEdit->isEnabled());
+    EXPECT_FALSE(win().menus().mnuRecsEditTitle->isEnabled());
 
     view->setCurrentIndex(0);
     win().browseCommands().cboViewRecs_Click();

@@ -2,6 +2,7 @@
 // browse view stood in for.
 #include "EditTestSupport.h"
 #include "Fakes.h"
+#include "RecordingHost.h"
 #include "catalogue/EditCommands.h"
 #include "catalogue/ListStore.h"
 #include "catalogue/TitleStore.h"
@@ -25,10 +26,10 @@ public:
     ListOutcome runListEditor(const QString& word) override { return lists(word); }
 };
 
-// The browse view as the main window shows it: detail texts of the current record.
-class FakeView final : public EditView {
+// The main window's detail panel and grid as the edit commands see them.
+class FakeEditView final : public EditViewHost {
 public:
-    explicit FakeView(DataSource& data) : m_data(data) {}
+    explicit FakeEditView(DataSource& data) : m_data(data) {}
     QString detailText(int index) override
     {
         if (!details.isEmpty())
@@ -36,36 +37,38 @@ public:
         Recordset* rs = m_data.recordset();
         return rs && rs->absolutePosition() >= 0 ? rs->field(index).toString() : QString();
     }
-    QString recordCountLabel() const override { return label; }
-    void setRecordCountLabel(const QString& text) override { label = text; }
-    void setGridRecords(int count) override { gridRecords = count; }
+    void reloadGridRows(int count) override { gridRecords = count; }
     void showGridRow(int row) override { shownRow = row; }
     void setGridRepaint(bool on) override { repaintChanges << on; }
-    void setStatusText(const QString& text) override { status = text; }
-    void EnableMenus() override { ++menus; }
     void typeListReloaded(const QString& word) override { reloaded << word; }
 
     QStringList details; // what the panel still shows; empty: the current record's fields
-    QString label = QStringLiteral("Records in file: 6");
     int gridRecords = -1;
     int shownRow = 0;
     QList<bool> repaintChanges;
-    QString status = QStringLiteral("x");
-    int menus = 0;
     QStringList reloaded;
 
 private:
     DataSource& m_data;
 };
 
+// The count label, status bar and menus of the main window.
+struct ViewRecorder {
+    explicit ViewRecorder(ProcessState& state) : host(state) { host.statusText = QStringLiteral("x"); }
+    RecordingHost host;
+    QString label() const { return host.recordLabel; }
+    int menus() const { return int(host.calls.count(QStringLiteral("EnableMenus"))); }
+};
+
 class EditCommandsTest : public ::testing::Test {
 protected:
     explicit EditCommandsTest(const QString& source = QStringLiteral("TitleSort"))
-        : cat(dir, editRows(), source), view(*cat.data1),
-          commands(state, fakes.services(), *cat.data1, windows, view)
+        : cat(dir, editRows(), source), view(*cat.data1), recorder(state),
+          commands(state, fakes.services(), *cat.data1, windows, recorder.host, recorder.host, view)
     {
         state.currentFile = cat.path;
         state.recordCount = cat.rs().recordCount();
+        recorder.host.showView(BrowseView::allTitles(state.recordCount));
     }
     void goTo(qint64 recId) { cat.rs().findFirst(QStringLiteral("RecID = %1").arg(recId)); }
     QString currentTitle() { return cat.rs().field(0).toString(); }
@@ -75,7 +78,8 @@ protected:
     ProcessState state;
     FakeServices fakes;
     FakeWindows windows;
-    FakeView view;
+    FakeEditView view;
+    ViewRecorder recorder;
     EditCommands commands;
 };
 
@@ -106,10 +110,10 @@ TEST_F(EditCommandsTest, EditedTitleIsReselectedInItsNewPlace)
     EXPECT_EQ(view.shownRow, 5);
     EXPECT_EQ(state.currentGridRow, 5);
     EXPECT_EQ(currentTitle(), QStringLiteral("Wings"));
-    EXPECT_EQ(view.label, QStringLiteral("Records in file: 6"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records in file: 6"));
     EXPECT_EQ(view.gridRecords, 6);
-    EXPECT_EQ(view.status, QString());
-    EXPECT_EQ(view.menus, 1);
+    EXPECT_EQ(recorder.host.statusText, QString());
+    EXPECT_EQ(recorder.menus(), 1);
     EXPECT_FALSE(state.busy);
     EXPECT_EQ(commands.lastSavedRecId(), 2);
 }
@@ -125,7 +129,7 @@ TEST_F(EditCommandsTest, AddedVolumeTitlesAreCountedAndTheLastIsSelected)
         return EditorWindows::TitleOutcome{QStringLiteral("REFRESH"), keys};
     };
     commands.AddVolume();
-    EXPECT_EQ(view.label, QStringLiteral("Records in file: 9"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records in file: 9"));
     EXPECT_EQ(state.recordCount, 9);
     EXPECT_EQ(currentTitle(), QStringLiteral("Metropolis"));
     EXPECT_EQ(view.shownRow, 7); // Akira, Alien, Brazil, Casablanca, Dune, Home movies, Metropolis
@@ -140,7 +144,7 @@ TEST_F(EditCommandsTest, CancelledOrUnsavedEditorLeavesTheView)
     windows.title = [&](const QString&, TitleBuffer&) { return EditorWindows::TitleOutcome{QStringLiteral("CANCEL"), {}}; };
     commands.AddVolume();
     EXPECT_EQ(view.shownRow, 0);
-    EXPECT_EQ(view.menus, 1);
+    EXPECT_EQ(recorder.menus(), 1);
     EXPECT_EQ(currentTitle(), QStringLiteral("Casablanca"));
 }
 
@@ -161,10 +165,10 @@ TEST_F(EditCommandsTest, DeleteTitleAsksWithTheDetailTextsAndGoesBackToTheFirstR
     EXPECT_EQ(cliRows(cat.path, QStringLiteral("SELECT RecID FROM Recordings ORDER BY RecID")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"),
                            QStringLiteral("6")}));
-    EXPECT_EQ(view.label, QStringLiteral("Records in file: 5"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records in file: 5"));
     EXPECT_EQ(view.shownRow, 1);
     EXPECT_EQ(currentTitle(), QStringLiteral("Alien"));
-    EXPECT_EQ(view.menus, 1);
+    EXPECT_EQ(recorder.menus(), 1);
 }
 
 TEST_F(EditCommandsTest, DeleteTitleThatFailsReportsTheEngineError)
@@ -195,7 +199,7 @@ TEST_F(EditCommandsTest, DeleteVolumeRemovesEveryTitleOfItAndReportsThem)
     EXPECT_EQ(cliRows(cat.path, QStringLiteral("SELECT [Video Title] FROM TitleSort")),
               (QStringList{QStringLiteral("Alien"), QStringLiteral("Brazil"), QStringLiteral("Home movies"),
                            QStringLiteral("Zardoz")}));
-    EXPECT_EQ(view.label, QStringLiteral("Records in file: 4"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records in file: 4"));
     EXPECT_EQ(view.repaintChanges, (QList<bool>{false, true}));
     EXPECT_EQ(view.shownRow, 1);
     EXPECT_EQ(currentTitle(), QStringLiteral("Alien"));
@@ -281,7 +285,7 @@ protected:
         : EditCommandsTest(QStringLiteral("Select * From Recordings Where [Video Title] Like '[A-C]*' ORDER BY "
                                           "[Video Title];"))
     {
-        view.label = QStringLiteral("Records displayed: 3");
+        recorder.host.showView(BrowseView::titleLetter(1, 3));
     }
 };
 
@@ -292,7 +296,7 @@ TEST_F(LetterViewCommands, CountLabelKeepsRecordsDisplayedWithTheViewsCount)
         return EditorWindows::TitleOutcome{QStringLiteral("REFRESH"), {id}};
     };
     commands.AddTitle();
-    EXPECT_EQ(view.label, QStringLiteral("Records displayed: 4"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records displayed: 4"));
     EXPECT_EQ(view.shownRow, 2);
 
     // Edited out of the view: not found, so the first record.
@@ -303,19 +307,19 @@ TEST_F(LetterViewCommands, CountLabelKeepsRecordsDisplayedWithTheViewsCount)
         return EditorWindows::TitleOutcome{QStringLiteral("REFRESH"), {2}};
     };
     commands.EditTitle();
-    EXPECT_EQ(view.label, QStringLiteral("Records displayed: 3"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records displayed: 3"));
     EXPECT_EQ(view.shownRow, 1);
     EXPECT_EQ(currentTitle(), QStringLiteral("Annie Hall"));
 
     goTo(3);
     commands.DeleteTitle();
-    EXPECT_EQ(view.label, QStringLiteral("Records displayed: 2"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records displayed: 2"));
     goTo(4);
     commands.DeleteVolume();
-    EXPECT_EQ(view.label, QStringLiteral("Records displayed: 1"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records displayed: 1"));
     goTo(7);
     commands.DeleteTitle();
-    EXPECT_EQ(view.label, QStringLiteral("Records displayed: (none)"));
+    EXPECT_EQ(recorder.label(), QStringLiteral("Records displayed: (none)"));
     EXPECT_EQ(state.recordCount, 0);
 }
 

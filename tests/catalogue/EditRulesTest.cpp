@@ -92,19 +92,25 @@ TEST(EditorRules, ImdbQueryJoinsPercentEncodedWords)
 TEST(EditorRules, CountLabelKeepsTheFormOfTheView)
 {
     const struct {
-        const char* current;
+        BrowseView applied;
         int count;
         const char* label;
     } cases[] = {
-        {"Records in file: 5", 6, "Records in file: 6"},
-        {"Records in file: 1", 0, "Records in file: (none)"},
-        {"Records in file: (none)", 1, "Records in file: 1"},
-        {"Records displayed: 3", 4, "Records displayed: 4"},
-        {"Records displayed: 1", 0, "Records displayed: (none)"},
-        {"Records displayed: (none)", 1, "Records displayed: 1"},
+        {BrowseView::allTitles(5), 6, "Records in file: 6"},
+        {BrowseView::allTitles(1), 0, "Records in file: (none)"},
+        {BrowseView::recounted(0), 1, "Records in file: 1"},
+        {BrowseView::recounted(2), 0, "Records in file: (none)"},
+        {BrowseView::titleLetter(3, 3), 4, "Records displayed: 4"},
+        {BrowseView::titleLetter(3, 1), 0, "Records displayed: (none)"},
+        {BrowseView::customFilter(4), 3, "Records matching filter: 3"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(EditCommands::countLabel(QString::fromUtf8(c.current), c.count), QString::fromUtf8(c.label));
+    for (const auto& c : cases) {
+        const BrowseView after = EditCommands::viewAfterChange(c.applied, c.count);
+        EXPECT_EQ(after.countLabel(), QString::fromUtf8(c.label));
+        EXPECT_EQ(after.applied(), c.applied.applied());
+        EXPECT_EQ(after.letterIndex(), c.applied.letterIndex());
+        EXPECT_EQ(after.recordCount(), c.count);
+    }
 }
 
 TEST(EditorRules, MessagesOfTheDeletionsAndTheListEditor)

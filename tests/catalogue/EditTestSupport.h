@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../app/PrintQt.h"
+#include "PrintQt.h"
 #include "CatalogueFixture.h"
 #include "TempFolder.h"
 #include "catalogue/Engine.h"
