@@ -47,12 +47,14 @@ bool SqlRecordset::placeRecord(qint64 key)
             if (inSource)
                 from = int(std::lower_bound(m_keys.begin(), m_keys.end(), key) - m_keys.begin());
         } else {
-            const QString keyName = quoteName(m_names.at(m_keyField));
-            Statement there(h, QStringLiteral("SELECT 1 FROM (%1) WHERE %2 = ?").arg(m_selectSql, keyName));
+            // The statement that gives the keys in order is asked, not the whole record source: it
+            // may be a cheaper form of the same order.
+            const QString keys = QStringLiteral("WITH keys(k) AS (%1) ").arg(m_keysSql);
+            Statement there(h, keys + QStringLiteral("SELECT 1 FROM keys WHERE k = ?"));
             sqlite3_bind_int64(there.get(), 1, key);
             inSource = there.step();
             if (inSource) {
-                Statement pair(h, QStringLiteral("SELECT %2 FROM (%1) WHERE %2 IN (?, ?)").arg(m_selectSql, keyName));
+                Statement pair(h, keys + QStringLiteral("SELECT k FROM keys WHERE k IN (?, ?)"));
                 int lo = 0;
                 int hi = int(m_keys.size());
                 while (lo < hi) {
