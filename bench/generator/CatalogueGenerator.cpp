@@ -3,6 +3,7 @@
 #include "catalogue/Engine.h"
 #include "catalogue/JetDialect.h"
 #include "catalogue/Schema.h"
+#include "catalogue/SortKeys.h"
 
 #include <QFile>
 #include <QStringList>
@@ -178,8 +179,10 @@ void generateCatalogue(const QString& path, int titles, quint32 seed)
             check(db, rc);
         }
         sqlite3_finalize(ins);
+        // Every title's sort keys at once; this also makes the key indexes again.
+        rebuildSortKeys(db);
         for (const QByteArray& sql : std::as_const(indexSql))
-            exec(db, sql);
+            exec(db, "CREATE INDEX IF NOT EXISTS " + sql.mid(13));
         exec(db, "COMMIT");
     } catch (...) {
         sqlite3_close(db);

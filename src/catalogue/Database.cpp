@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "JetDialect.h"
+#include "SortKeys.h"
 #include "SqlRecordset.h"
 
 #include <QFile>
@@ -210,11 +211,23 @@ void Database::exec(const QString& sql)
     if (!m_db)
         throw EngineError(err::InvalidObject, QStringLiteral("Object invalid or no longer set."));
     char* message = nullptr;
+    const qint64 before = sqlite3_total_changes64(m_db);
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
     ++m_changes;
     if (rc != SQLITE_OK)
         throwSqlite(m_db, rc, sql);
+    if (sqlite3_total_changes64(m_db) != before)
+        renewSortKeys();
+}
+
+void Database::renewSortKeys() noexcept
+{
+    // The change itself stands; keys left stale by a failure here are renewed at the next read or open.
+    try {
+        refreshSortKeys(m_db);
+    } catch (...) {
+    }
 }
 
 void Database::checkWritable() const

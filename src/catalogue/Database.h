@@ -60,12 +60,14 @@ public:
 
     // Closes the connection; record sets made on it become unusable.
     void close();
-    // Runs statements without results.
+    // Runs statements without results; titles they add or change take their place in the sort orders.
     void exec(const QString& sql);
     // Throws before a change when the file can no longer take it: 3024 when the file was deleted
     // or moved away under the open connection (whatever were written would be lost with it),
     // 3027 when it was made read-only since it was opened.
     void checkWritable() const;
+    // Renews the sort keys that changes made stale, without failing: what stays stale is renewed later.
+    void renewSortKeys() noexcept;
     // Grows with every change made through this connection; record sets compare it to drop stale rows.
     qint64 changeCount() const { return m_changes; }
     // Record sets call this after each change they make.

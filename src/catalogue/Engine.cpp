@@ -3,7 +3,10 @@
 #include "CatalogueCheck.h"
 #include "Database.h"
 #include "Repair.h"
+#include "Schema.h"
+#include "SortKeys.h"
 #include "SqlRecordset.h"
+#include "Upgrade.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,11 +78,21 @@ std::shared_ptr<Database> Engine::open(const QString& path)
         if (auto db = m_impl->find(absolute))
             return db;
         sqlite3* ro = checkCatalogue(absolute, true);
+        const bool earlier = catalogueSchemaVersion(ro) < CatalogueSchemaVersion;
         sqlite3_close_v2(ro);
+        if (earlier)
+            upgradeCatalogue(absolute);
         sqlite3* rw = openConnection(absolute, false);
         // Reads come straight from the mapped file instead of being copied page by page; this is what
         // keeps walking a million records close to the speed of a plain SELECT.
         sqlite3_exec(rw, "PRAGMA cache_size = -8192; PRAGMA mmap_size = 1073741824;", nullptr, nullptr, nullptr);
+        // Titles another tool added or changed since the last open take their place in the sort orders.
+        try {
+            prepareSortKeys(rw);
+        } catch (...) {
+            sqlite3_close_v2(rw);
+            throw;
+        }
         auto db = std::make_shared<Database>(absolute, rw, m_impl->log);
         m_impl->files[absolute] = db;
         return db;

@@ -351,7 +351,112 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, evaluate(*pat, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])) ? 1 : 0);
 }
 
+// ---- sort keys ----
+// A key is the primary weights of the text's characters, each in an order-keeping code that no other
+// code begins, then (only when some character carries an accent) a 0 byte and the accent weights.
+// Text whose accent weights are all plain ASCII is equal to, or sorts before, every other text with
+// the same primary weights, so leaving its accent part out keeps the order.
+
+constexpr unsigned char BlobKeyLead = 0xFF; // after every text key, as blobs sort after text
+
+inline void appendPrimary(std::string& out, uint32_t w)
+{
+    if (w < 0x80) {
+        out.push_back(char(w + 1)); // 0x01..0x80; 0 separates the accent part
+    } else if (w < LetterBase) {
+        out.push_back(char(0x81)); // other marks and digits, up to 21 bits
+        out.push_back(char((w >> 16) & 0xFF));
+        out.push_back(char((w >> 8) & 0xFF));
+        out.push_back(char(w & 0xFF));
+    } else if (w - LetterBase >= U'A' && w - LetterBase <= U'Z') {
+        out.push_back(char(0x82 + (w - LetterBase - U'A'))); // 0x82..0x9B
+    } else {
+        // Letters whose base is not A..Z: every such base lies above 'Z'.
+        const uint32_t b = w - LetterBase;
+        out.push_back(char(0x9C));
+        out.push_back(char((b >> 16) & 0xFF));
+        out.push_back(char((b >> 8) & 0xFF));
+        out.push_back(char(b & 0xFF));
+    }
+}
+
+// The code point's bits in the UTF-8 pattern, which keeps the order of the values.
+inline void appendSecondary(std::string& out, uint32_t v)
+{
+    if (v < 0x80) {
+        out.push_back(char(v));
+    } else if (v < 0x800) {
+        out.push_back(char(0xC0 | (v >> 6)));
+        out.push_back(char(0x80 | (v & 0x3F)));
+    } else if (v < 0x10000) {
+        out.push_back(char(0xE0 | (v >> 12)));
+        out.push_back(char(0x80 | ((v >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (v & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | ((v >> 18) & 0x07)));
+        out.push_back(char(0x80 | ((v >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((v >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (v & 0x3F)));
+    }
+}
+
+void sortKeyFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_value(ctx, argv[0]); // numbers sort before every blob, as before text
+        return;
+    case SQLITE_BLOB: {
+        const auto* b = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+        std::string key(1, char(BlobKeyLead));
+        key.append(b ? b : "", size_t(sqlite3_value_bytes(argv[0])));
+        sqlite3_result_blob(ctx, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        thread_local std::string key;
+        key.clear();
+        appendSortKey(key, t ? t : "", sqlite3_value_bytes(argv[0]));
+        sqlite3_result_blob(ctx, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
 } // namespace
+
+void appendSortKey(std::string& out, const char* text, int length)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = s + trimmedLength(s, length);
+    const auto& keys = tables().keys;
+    bool accents = false;
+    for (const unsigned char* p = s; p < end;) {
+        const Key k = *p < 0x80 ? keys[*p++] : keyOf(decode(p, end));
+        appendPrimary(out, k.primary);
+        accents = accents || k.secondary >= 0x80;
+    }
+    if (!accents)
+        return;
+    out.push_back('\0');
+    for (const unsigned char* p = s; p < end;) {
+        const Key k = *p < 0x80 ? keys[*p++] : keyOf(decode(p, end));
+        appendSecondary(out, k.secondary);
+    }
+}
+
+QByteArray sortKey(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::string key;
+    appendSortKey(key, utf8.constData(), int(utf8.size()));
+    return QByteArray(key.data(), qsizetype(key.size()));
+}
 
 int compareText(const char* va, int na, const char* vb, int nb)
 {
@@ -411,6 +516,9 @@ void registerDialect(sqlite3* db)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                         nullptr, &likeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "rs_sortkey", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, &sortKeyFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw EngineError(3035, QStringLiteral("The query dialect could not be installed: %1.")
                                     .arg(QString::fromUtf8(sqlite3_errstr(rc))));

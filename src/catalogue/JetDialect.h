@@ -5,10 +5,14 @@
 //    keeps accents apart (É = é, é ≠ e), puts accented letters beside their base letter and
 //    ignores trailing blanks, as text comparison did in the original data files;
 //  - like(pattern, text) follows Jet patterns: * ? # [list] [!list] ranges, case-insensitive;
-//    % and _ are ordinary characters.
+//    % and _ are ordinary characters;
+//  - rs_sortkey(value) gives the value's sort key: a blob whose plain binary order is the order
+//    above, so an index on keys stays sound for every SQLite tool (see SortKeys.h).
 
 #include <QString>
 #include <QStringView>
+
+#include <string>
 
 struct sqlite3;
 
@@ -20,6 +24,10 @@ void registerDialect(sqlite3* db);
 // The collation on UTF-8 text: negative, zero or positive like memcmp.
 int compareText(const char* a, int lengthA, const char* b, int lengthB);
 int compareText(const QString& a, const QString& b);
+
+// Appends the sort key of UTF-8 text: memcmp on two keys gives the sign of compareText on the texts.
+void appendSortKey(std::string& out, const char* text, int length);
+QByteArray sortKey(const QString& text);
 
 // Jet Like on decoded text; false for a malformed pattern (an unclosed "[").
 bool like(const QString& pattern, const QString& text);

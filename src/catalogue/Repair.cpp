@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Engine.h"
 #include "Schema.h"
+#include "SortKeys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -173,6 +174,8 @@ int rebuildCatalogue(const QString& path)
             sqlite3_bind_int64(add.get(), 1, counter);
             add.step();
         }
+        // The salvaged titles take their places in the sort orders.
+        rebuildSortKeys(c.to);
         exec(c.to, QStringLiteral("COMMIT"));
         {
             Statement check(c.to, QStringLiteral("PRAGMA integrity_check"));

@@ -10,7 +10,63 @@
 
 namespace rs {
 
-QString catalogueSchemaSql() { return QString::fromUtf8(schema::CatalogueSql); }
+QString catalogueSchemaSql()
+{
+    return QString::fromUtf8(schema::CatalogueSql) + QLatin1Char('\n') + QString::fromUtf8(schema::SortKeysSql);
+}
+
+QString sortKeysSql() { return QString::fromUtf8(schema::SortKeysSql); }
+
+const QList<SchemaObject>& catalogueSchemaObjects()
+{
+    // What SQLite records for the schema, read back from a catalogue made in memory.
+    static const QList<SchemaObject> objects = [] {
+        QList<SchemaObject> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+            const QByteArray sql = catalogueSchemaSql().toUtf8();
+            if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                       "WHERE sql IS NOT NULL ORDER BY rowid", -1, &st, nullptr);
+                auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    out.append({text(0), text(1), text(2), text(3)});
+                sqlite3_finalize(st);
+            }
+        }
+        sqlite3_close_v2(db);
+        return out;
+    }();
+    return objects;
+}
+
+QStringList catalogueTriggerNames()
+{
+    QStringList names;
+    for (const SchemaObject& o : catalogueSchemaObjects())
+        if (o.type == QLatin1String("trigger"))
+            names << o.name;
+    return names;
+}
+
+bool isCatalogueTrigger(const QString& name, const QString& sql)
+{
+    for (const SchemaObject& o : catalogueSchemaObjects())
+        if (o.type == QLatin1String("trigger") && o.name == name)
+            return o.sql == sql;
+    return false;
+}
+
+int catalogueSchemaVersion(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return version;
+}
 
 QStringList recordingFieldNames()
 {
@@ -33,7 +89,7 @@ QStringList sortViewNames()
 void createCatalogueSchema(sqlite3* db)
 {
     char* message = nullptr;
-    const QByteArray sql = QByteArrayLiteral("BEGIN;\n") + QByteArray(schema::CatalogueSql) + "\nCOMMIT;";
+    const QByteArray sql = QByteArrayLiteral("BEGIN;\n") + catalogueSchemaSql().toUtf8() + "\nCOMMIT;";
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));

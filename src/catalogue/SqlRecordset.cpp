@@ -1,5 +1,7 @@
 #include "SqlRecordset.h"
 
+#include "SortKeys.h"
+
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -68,6 +70,7 @@ void SqlRecordset::analyse(const QString& recordSource)
     sqlite3* h = m_db->handle();
     m_isTable = false;
     const QString s = normaliseSource(recordSource);
+    QString sortKeys;
     if (s.isEmpty())
         fail(err::UnknownSource, QStringLiteral("The record source is empty."));
     bool isTable = false;
@@ -77,7 +80,7 @@ void SqlRecordset::analyse(const QString& recordSource)
         QString name = s;
         if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
             name = name.mid(1, name.size() - 2);
-        Statement look(h, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') "
+        Statement look(h, QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view') "
                                          "AND lower(name) = lower(?) AND name NOT LIKE 'sqlite[_]*'"));
         look.bind(1, name);
         if (!look.step())
@@ -86,6 +89,9 @@ void SqlRecordset::analyse(const QString& recordSource)
         const QString real = look.value(0).toString();
         isTable = look.value(1).toString() == QLatin1String("table");
         m_selectSql = QStringLiteral("SELECT * FROM ") + quoteName(real);
+        // A saved sort view as this version makes it gives its order from the keys alone.
+        if (!isTable && look.value(2).toString() == sortViewSql(real))
+            sortKeys = sortViewKeysSql(real);
     }
 
     Statement st(h, m_selectSql);
@@ -156,7 +162,9 @@ void SqlRecordset::analyse(const QString& recordSource)
                           .arg(cols.join(QStringLiteral(", ")), quoteName(table));
         m_streamKeyColumn = int(n);
     } else if (m_keyField >= 0) {
-        m_keysSql = QStringLiteral("SELECT %1 FROM (%2)").arg(quoteName(m_names.at(m_keyField)), m_selectSql);
+        m_keysSql = !sortKeys.isEmpty()
+            ? sortKeys
+            : QStringLiteral("SELECT %1 FROM (%2)").arg(quoteName(m_names.at(m_keyField)), m_selectSql);
         m_streamSql = m_selectSql;
         m_streamKeyColumn = m_keyField;
     } else {
@@ -169,6 +177,7 @@ void SqlRecordset::analyse(const QString& recordSource)
 void SqlRecordset::loadKeys()
 {
     sqlite3* h = m_db->handle();
+    m_db->renewSortKeys(); // changes made past the engine's own write paths
     m_keys.clear();
     m_rows.clear();
     m_winStamp = -1;
@@ -668,6 +677,7 @@ void SqlRecordset::update()
             m_db->noteChange();
             if (m_mode == Mode::Edit && sqlite3_changes(h) == 0)
                 fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
+            refreshSortKeys(h); // the new or changed title takes its place in the sort orders
             if (m_mode == Mode::Add)
                 newKey = sqlite3_last_insert_rowid(h);
             else if (m_keyField >= 0 && m_dirty.at(m_keyField))

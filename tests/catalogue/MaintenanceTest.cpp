@@ -114,7 +114,7 @@ TEST(Repair, RestoresAFileWithADamagedIndex)
     TempFolder dir;
     const QString path = makeCatalogue(dir, QStringLiteral("Index.mdb"), manyRows(400));
     const QStringList rows = plainRows(path, AllRows);
-    const int root = plainRows(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'RecordingsTitle'"))
+    const int root = plainRows(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'rs_TitleOrder'"))
                          .value(0)
                          .toInt();
     ASSERT_GT(root, 1);
@@ -135,7 +135,7 @@ TEST(Repair, KeepsEveryReadableRecordOfATruncatedFile)
     const QStringList original = plainRows(path, AllRows);
     {
         QFile f(path);
-        ASSERT_TRUE(f.resize(f.size() * 6 / 10));
+        ASSERT_TRUE(f.resize(f.size() * 6 / 10 / 4096 * 4096)); // whole pages, as a copy cut short leaves it
     }
     // What a plain scan can still read before it meets the missing pages.
     QStringList readable;

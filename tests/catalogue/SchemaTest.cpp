@@ -58,12 +58,16 @@ TEST(CatalogueSchema, NewFileIsEmptyWithStartingListsInTableOrder)
     EXPECT_EQ(engineErrorOf([&] { createCatalogueFile(path); }).number, 3204) << "an existing file is never replaced";
 }
 
-TEST(CatalogueSchema, EachSortViewOrdersByItsFieldThenRecIDFromAnIndex)
+TEST(CatalogueSchema, EachSortViewOrdersByItsFieldThenTitleThenRecIDFromAnIndex)
 {
     TempFolder dir;
     QList<TitleRow> rows = sampleRows();
     rows.append({QStringLiteral("alien"), QStringLiteral("sigourney weaver"), QStringLiteral("drama"),
                  QStringLiteral("dvd"), QStringLiteral("7"), QStringLiteral("shelf 1"), QString()});
+    rows.append({QStringLiteral("Alien"), QStringLiteral("Sigourney Weaver"), QStringLiteral("Drama"),
+                 QStringLiteral("DVD"), QStringLiteral("7 "), QStringLiteral("Shelf 2"), QString()});
+    rows.append({QStringLiteral("Zelig"), QString(), QStringLiteral("Comedy"), QStringLiteral("DVD"),
+                 QStringLiteral("7"), QStringLiteral("Shelf 2"), QString()});
     const QString path = makeCatalogue(dir, QStringLiteral("Views.mdb"), rows);
     Engine engine;
     const QStringList views = sortViewNames();
@@ -73,17 +77,20 @@ TEST(CatalogueSchema, EachSortViewOrdersByItsFieldThenRecIDFromAnIndex)
         Recordset& rs = *ds->recordset();
         ASSERT_EQ(rs.recordCount(), rows.size()) << views.at(v).toStdString();
         ASSERT_EQ(rs.fieldCount(), 8);
-        QString prevValue;
+        QString prevValue, prevTitle;
         qint64 prevId = 0;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const QString value = rs.field(field).toString();
+            const QString title = rs.field(0).toString();
             const qint64 id = rs.field(7).toLongLong();
             if (prevId) {
                 const int cmp = jet::compareText(prevValue, value);
-                EXPECT_TRUE(cmp < 0 || (cmp == 0 && prevId < id))
+                const int byTitle = jet::compareText(prevTitle, title);
+                EXPECT_TRUE(cmp < 0 || (cmp == 0 && (byTitle < 0 || (byTitle == 0 && prevId < id))))
                     << views.at(v).toStdString() << ": " << prevValue.toStdString() << " then " << value.toStdString();
             }
             prevValue = value;
+            prevTitle = title;
             prevId = id;
         }
         const QStringList plan = plainRows(
@@ -91,9 +98,10 @@ TEST(CatalogueSchema, EachSortViewOrdersByItsFieldThenRecIDFromAnIndex)
         EXPECT_FALSE(plan.join(QLatin1Char(' ')).contains(QStringLiteral("TEMP B-TREE"))) << plan.join(QLatin1Char(';')).toStdString();
     }
     auto title = openSource(engine, path, QStringLiteral("TitleSort"));
-    EXPECT_EQ(walkField(*title->recordset(), 7),
-              (QStringList{QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("4"),
-                           QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(walkField(*title->recordset(), 7), QString("3|6|7|5|4|2|1|8").split(QLatin1Char('|')));
+    // All titles of volume 7 (one written "7 "): in title order, then RecID.
+    auto volume = openSource(engine, path, QStringLiteral("VolumeSort"));
+    EXPECT_EQ(walkField(*volume->recordset(), 7), QString("2|4|3|6|7|5|1|8").split(QLatin1Char('|')));
 }
 
 TEST(CatalogueSchema, BuildWritesTheTemplateIntoTheProgramFolder)

@@ -3,6 +3,7 @@
 #include "catalogue/Engine.h"
 #include "catalogue/JetDialect.h"
 #include "catalogue/Schema.h"
+#include "catalogue/SortKeys.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -46,6 +47,7 @@ QString makeCatalogue(const TempFolder& dir, const QString& name, const QList<Ti
         }
     }
     sqlite3_finalize(st);
+    refreshSortKeys(db); // as the program leaves a file: every title in its place in the sort orders
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return path;

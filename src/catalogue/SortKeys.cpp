@@ -1,0 +1,197 @@
+#include "SortKeys.h"
+
+#include "Database.h"
+#include "Engine.h"
+#include "Schema.h"
+
+#include <QStringList>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace rs {
+
+namespace {
+
+// Past this many stale keys, computing all keys and sorting them into fresh indexes is quicker
+// than changing each index entry in place.
+constexpr qint64 BulkRefresh = 50000;
+
+const QString KeyTable = QStringLiteral("rs_SortKeys");
+
+void run(sqlite3* db, const QString& sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        throwSqlite(db, rc, sql);
+}
+
+qint64 scalar(sqlite3* db, const QString& sql)
+{
+    Statement st(db, sql);
+    return st.step() ? st.int64(0) : 0;
+}
+
+// Runs work as one step that either happens whole or not at all.
+template <typename F> void atomically(sqlite3* db, F&& work)
+{
+    run(db, QStringLiteral("SAVEPOINT rs_sortkeys"));
+    try {
+        work();
+        run(db, QStringLiteral("RELEASE rs_sortkeys"));
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO rs_sortkeys; RELEASE rs_sortkeys;", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+bool isOurs(const SchemaObject& o)
+{
+    return o.name.startsWith(QLatin1String("rs_")) || sortViewNames().contains(o.name);
+}
+
+QList<SchemaObject> keyIndexes()
+{
+    QList<SchemaObject> out;
+    for (const SchemaObject& o : catalogueSchemaObjects())
+        if (o.type == QLatin1String("index") && o.table == KeyTable)
+            out.append(o);
+    return out;
+}
+
+// The key of each sorted field, in the order of the key table's columns.
+const QString KeyColumns = QStringLiteral("TitleKey, StarKey, CategoryKey, MediaKey, VolumeKey, LocationKey");
+const QString KeyValues = QStringLiteral("rs_sortkey(r.[Video Title]), rs_sortkey(r.[Star(s)]), "
+                                         "rs_sortkey(r.[Category Type]), rs_sortkey(r.[Media Type]), "
+                                         "rs_sortkey(r.[Volume #]), rs_sortkey(r.[Location])");
+
+void rebuildAll(sqlite3* db)
+{
+    const QList<SchemaObject> indexes = keyIndexes();
+    for (const SchemaObject& i : indexes)
+        run(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteName(i.name)));
+    run(db, QStringLiteral("DELETE FROM rs_SortKeys"));
+    run(db, QStringLiteral("INSERT INTO rs_SortKeys (RecID, Stale, %1) SELECT r.RecID, 0, %2 FROM Recordings AS r "
+                           "ORDER BY r.RecID")
+                .arg(KeyColumns, KeyValues));
+    for (const SchemaObject& i : indexes)
+        run(db, i.sql);
+}
+
+} // namespace
+
+int refreshSortKeys(sqlite3* db)
+{
+    const qint64 stale = scalar(db, QStringLiteral("SELECT count(*) FROM rs_SortKeys WHERE Stale"));
+    if (stale == 0)
+        return 0;
+    atomically(db, [&] {
+        if (stale > BulkRefresh) {
+            rebuildAll(db);
+            return;
+        }
+        QStringList sets;
+        const QStringList columns = KeyColumns.split(QStringLiteral(", "));
+        const QStringList values = KeyValues.split(QStringLiteral(", "));
+        for (int i = 0; i < columns.size(); ++i)
+            sets << columns.at(i) + QStringLiteral(" = ") + values.at(i);
+        run(db, QStringLiteral("UPDATE rs_SortKeys AS k SET Stale = 0, %1 FROM Recordings AS r "
+                               "WHERE k.Stale AND r.RecID = k.RecID")
+                    .arg(sets.join(QStringLiteral(", "))));
+        // Whatever is still stale has no title any more.
+        run(db, QStringLiteral("DELETE FROM rs_SortKeys WHERE Stale"));
+    });
+    return int(stale);
+}
+
+void rebuildSortKeys(sqlite3* db)
+{
+    atomically(db, [&] { rebuildAll(db); });
+}
+
+void installSortKeys(sqlite3* db)
+{
+    atomically(db, [&] {
+        // Whatever stands under our names goes first: the views, then triggers and indexes with their table.
+        QStringList drops;
+        {
+            Statement st(db, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view', 'trigger', "
+                                            "'index', 'table') AND (name LIKE 'rs\\_%' ESCAPE '\\' OR name IN "
+                                            "('TitleSort', 'StarSort', 'CategorySort', 'MediaSort', 'VolumeSort', "
+                                            "'LocationSort', 'RecordingsTitle', 'RecordingsStar', "
+                                            "'RecordingsCategory', 'RecordingsMedia', 'RecordingsVolume', "
+                                            "'RecordingsLocation'))"));
+            QStringList views, others;
+            while (st.step()) {
+                const QString type = st.value(0).toString();
+                const QString name = st.value(1).toString();
+                const QString drop = QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quoteName(name));
+                (type == QLatin1String("view") ? views : others) << drop;
+            }
+            // Tables last: their indexes and triggers go with them.
+            std::stable_partition(others.begin(), others.end(),
+                                  [](const QString& d) { return !d.startsWith(QLatin1String("DROP TABLE")); });
+            drops = views + others;
+        }
+        for (const QString& d : std::as_const(drops))
+            run(db, d);
+        for (const SchemaObject& o : catalogueSchemaObjects())
+            if (isOurs(o) && o.type != QLatin1String("index"))
+                run(db, o.sql);
+        rebuildAll(db); // fills the keys, then makes the indexes
+    });
+}
+
+bool sortKeysIntact(sqlite3* db)
+{
+    QList<SchemaObject> expected;
+    for (const SchemaObject& o : catalogueSchemaObjects())
+        if (isOurs(o))
+            expected.append(o);
+    int found = 0;
+    Statement st(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name LIKE 'rs\\_%' "
+                                    "ESCAPE '\\' OR name IN ('TitleSort', 'StarSort', 'CategorySort', 'MediaSort', "
+                                    "'VolumeSort', 'LocationSort')"));
+    while (st.step()) {
+        const SchemaObject o{st.value(0).toString(), st.value(1).toString(), st.value(2).toString(),
+                             st.value(3).toString()};
+        const auto it = std::find_if(expected.begin(), expected.end(), [&](const SchemaObject& e) {
+            return e.type == o.type && e.name == o.name && e.table == o.table && e.sql == o.sql;
+        });
+        if (it == expected.end())
+            return false;
+        ++found;
+    }
+    return found == expected.size();
+}
+
+void prepareSortKeys(sqlite3* db)
+{
+    if (!sortKeysIntact(db))
+        installSortKeys(db);
+    else
+        refreshSortKeys(db);
+}
+
+QString sortViewKeysSql(const QString& view)
+{
+    static const QStringList orders = {
+        QStringLiteral("TitleKey"),    QStringLiteral("StarKey, TitleKey"),   QStringLiteral("CategoryKey, TitleKey"),
+        QStringLiteral("MediaKey, TitleKey"), QStringLiteral("VolumeKey, TitleKey"), QStringLiteral("LocationKey, TitleKey")};
+    const int i = int(sortViewNames().indexOf(view));
+    if (i < 0)
+        return QString();
+    return QStringLiteral("SELECT RecID FROM rs_SortKeys ORDER BY %1, RecID").arg(orders.at(i));
+}
+
+QString sortViewSql(const QString& view)
+{
+    for (const SchemaObject& o : catalogueSchemaObjects())
+        if (o.type == QLatin1String("view") && o.name == view)
+            return o.sql;
+    return QString();
+}
+
+} // namespace rs
