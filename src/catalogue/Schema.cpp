@@ -50,6 +50,10 @@ QStringList catalogueTriggerNames()
     return names;
 }
 
+QStringList ownTriggerNames() { return catalogueTriggerNames(); }
+
+QStringList sortViewTables() { return {QStringLiteral("Recordings"), QStringLiteral("rs_SortKeys")}; }
+
 bool isCatalogueTrigger(const QString& name, const QString& sql)
 {
     for (const SchemaObject& o : catalogueSchemaObjects())

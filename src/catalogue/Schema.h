@@ -33,6 +33,10 @@ const QList<SchemaObject>& catalogueSchemaObjects();
 // them exactly as made (same name, same definition as stored in sqlite_master).
 QStringList catalogueTriggerNames();
 bool isCatalogueTrigger(const QString& name, const QString& sql);
+QStringList ownTriggerNames(); // the same as catalogueTriggerNames()
+
+// The tables the six sort views read: the titles and their sort keys.
+QStringList sortViewTables();
 
 // The title record fields in table order, and the three tables and six sort views.
 QStringList recordingFieldNames();
