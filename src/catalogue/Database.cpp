@@ -211,14 +211,13 @@ void Database::exec(const QString& sql)
     if (!m_db)
         throw EngineError(err::InvalidObject, QStringLiteral("Object invalid or no longer set."));
     char* message = nullptr;
-    const qint64 before = sqlite3_total_changes64(m_db);
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
     ++m_changes;
     if (rc != SQLITE_OK)
         throwSqlite(m_db, rc, sql);
-    if (sqlite3_total_changes64(m_db) != before)
-        renewSortKeys();
+    // Also after a COMMIT of rows a prepared statement wrote: finding nothing stale costs one look-up.
+    renewSortKeys();
 }
 
 void Database::renewSortKeys() noexcept
