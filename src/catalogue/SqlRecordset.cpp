@@ -677,11 +677,11 @@ void SqlRecordset::update()
             m_db->noteChange();
             if (m_mode == Mode::Edit && sqlite3_changes(h) == 0)
                 fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
-            refreshSortKeys(h); // the new or changed title takes its place in the sort orders
             if (m_mode == Mode::Add)
                 newKey = sqlite3_last_insert_rowid(h);
             else if (m_keyField >= 0 && m_dirty.at(m_keyField))
                 newKey = m_buffer.at(m_keyField).toLongLong();
+            refreshSortKeys(h); // the new or changed title takes its place in the sort orders
             m_db->exec(QStringLiteral("RELEASE rs_update"));
         } catch (...) {
             sqlite3_exec(h, "ROLLBACK TO rs_update; RELEASE rs_update;", nullptr, nullptr, nullptr);
