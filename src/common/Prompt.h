@@ -28,6 +28,14 @@ public:
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& title, const QString& label,
                                          const QString& initial) = 0;
+    // An input box that does not show what is typed; nullopt when cancelled. A prompt without
+    // its own masked box refuses rather than echo a password.
+    virtual std::optional<QString> password(const QString& title, const QString& label)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(label);
+        return std::nullopt;
+    }
     virtual void beep() = 0;
 
     MsgAnswer show(MsgIcon icon, const QString& title, const QString& text,

@@ -46,6 +46,12 @@ std::optional<QString> ScriptedPrompt::input(const QString& title, const QString
     return takeNext(inputs, std::optional<QString>(initial));
 }
 
+std::optional<QString> ScriptedPrompt::password(const QString&, const QString& label)
+{
+    passwordLabels.append(label);
+    return takeNext(passwords, std::optional<QString>());
+}
+
 std::optional<QString> ScriptedFileDialogs::next(const FileDialogRequest& req)
 {
     requests.append(req);

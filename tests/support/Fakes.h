@@ -21,6 +21,8 @@ class ScriptedPrompt final : public Prompt {
 public:
     MsgAnswer message(const Message& msg) override;
     std::optional<QString> input(const QString& title, const QString& label, const QString& initial) override;
+    // Masked input boxes: recorded apart from plain ones, answered from passwords (empty: cancel).
+    std::optional<QString> password(const QString& title, const QString& label) override;
     void beep() override { ++beeps; }
 
     void answer(MsgAnswer a) { answers.push_back(a); }
@@ -30,6 +32,8 @@ public:
 
     QList<Message> messages;
     QStringList inputTitles;
+    QStringList passwordLabels;
+    std::deque<std::optional<QString>> passwords;
     std::deque<MsgAnswer> answers;
     std::deque<std::optional<QString>> inputs;
     int beeps = 0;

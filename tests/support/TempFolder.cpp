@@ -1,6 +1,8 @@
 #include "TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace rs::test {
 
@@ -9,6 +11,7 @@ TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/reelshelf-t
 QString TempFolder::write(const QString& name, const QByteArray& bytes) const
 {
     const QString path = file(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);

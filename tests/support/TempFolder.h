@@ -11,7 +11,7 @@ public:
     TempFolder();
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
-    // Writes text as the file's bytes (Latin-1 for 8-bit settings files) and returns its path.
+    // Writes text as the file's bytes (making its folders) (Latin-1 for 8-bit settings files) and returns its path.
     QString write(const QString& name, const QByteArray& bytes) const;
     QByteArray read(const QString& name) const;
 

@@ -75,6 +75,15 @@ std::optional<QString> QtPrompt::input(const QString& title, const QString& labe
     return text;
 }
 
+std::optional<QString> QtPrompt::password(const QString& title, const QString& label)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 void QtPrompt::beep() { QApplication::beep(); }
 
 std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest& req)

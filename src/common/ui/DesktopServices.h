@@ -20,6 +20,7 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
     MsgAnswer message(const Message& msg) override;
     std::optional<QString> input(const QString& title, const QString& label, const QString& initial) override;
+    std::optional<QString> password(const QString& title, const QString& label) override;
     void beep() override;
 
 private:
