@@ -3,6 +3,7 @@
 #include "common/Platform.h"
 #include "common/ProcessState.h"
 #include "common/ui/DesktopServices.h"
+#include "settings/SettingsPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
 
     rs::ProcessState state;
     state.setProgramFolder(rs::executableFolder());
+    // The utility writes its own key (the last backup), so it needs the user's own copy too.
+    state.settingsPath = rs::placeSettingsFile(state.programFolder, rs::standardUserFolders(), true).settingsPath;
 
     rs::DesktopServices desktop;
     rs::BackupContext ctx;
