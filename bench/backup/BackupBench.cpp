@@ -1,7 +1,6 @@
 // rs_bench_backup [titles]: times the backup utility's writer and reader on a generated catalogue of
 // 1 000 000 titles (or the count given) plus a settings file, against Info-ZIP's zip -6 and unzip on
-// the same files, and reports each run's peak memory. Each run is a child process of its own, so
-// its peak resident size is its own. Catalogues are kept in $RS_BENCH_DIR between runs.
+// the same files, and reports each run's peak memory. Catalogues are kept in $RS_BENCH_DIR between runs.
 
 #include "CatalogueGenerator.h"
 #include "backup/ZipReader.h"
@@ -13,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -35,30 +35,58 @@ struct Sample {
     bool ok = true;
 };
 
-Sample measure(const std::function<void()>& prepare, const std::function<int()>& work)
+// Every measured run happens in a small worker process (this program started again with
+// "--measure"), which forks the run and reports its time and peak resident size. A child forked
+// straight from this bigger process would inherit this process's size as its peak.
+int runOurs(const QStringList& args);
+
+int measureMain(const QStringList& args)
 {
-    prepare();
     QElapsedTimer t;
     t.start();
     const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(work());
+    if (pid == 0) {
+        if (args.value(0) == QLatin1String("tool")) {
+            std::vector<QByteArray> bytes;
+            for (qsizetype i = 1; i < args.size(); ++i)
+                bytes.push_back(QFile::encodeName(args[i]));
+            std::vector<char*> argv;
+            for (QByteArray& b : bytes)
+                argv.push_back(b.data());
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::_exit(runOurs(args));
+    }
     int status = 0;
     struct rusage usage {};
     ::wait4(pid, &status, 0, &usage);
+    std::printf("%lld %ld %d\n", (long long)t.nsecsElapsed(), usage.ru_maxrss,
+                WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0);
+    return 0;
+}
+
+Sample measure(const std::function<void()>& prepare, const QStringList& args)
+{
+    prepare();
+    QProcess worker;
+    worker.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--measure")} + args);
+    worker.waitForFinished(-1);
+    const QStringList parts = QString::fromUtf8(worker.readAllStandardOutput()).split(QLatin1Char(' '));
     Sample s;
-    s.seconds = double(t.nsecsElapsed()) / 1e9;
-    s.peakMb = usage.ru_maxrss / 1024;
-    s.ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0);
+    s.seconds = parts.value(0).toDouble() / 1e9;
+    s.peakMb = parts.value(1).toLong() / 1024;
+    s.ok = parts.value(2).trimmed() == QLatin1String("1");
     return s;
 }
 
-Sample median(const std::function<void()>& prepare, const std::function<int()>& work)
+Sample median(const std::function<void()>& prepare, const QStringList& args)
 {
-    measure(prepare, work); // warm the page cache
+    measure(prepare, args); // warm the page cache
     std::vector<Sample> runs;
     for (int i = 0; i < Runs; ++i)
-        runs.push_back(measure(prepare, work));
+        runs.push_back(measure(prepare, args));
     std::sort(runs.begin(), runs.end(), [](const Sample& a, const Sample& b) { return a.seconds < b.seconds; });
     Sample m = runs[runs.size() / 2];
     for (const Sample& s : runs) {
@@ -68,17 +96,22 @@ Sample median(const std::function<void()>& prepare, const std::function<int()>& 
     return m;
 }
 
-int tool(const QStringList& args)
+int runOurs(const QStringList& args)
 {
-    std::vector<QByteArray> bytes;
-    for (const QString& a : args)
-        bytes.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    return 127;
+    if (args.value(0) == QLatin1String("backup")) {
+        ZipWriter w;
+        for (qsizetype i = 2; i < args.size(); ++i)
+            w.addEntry(args[i]);
+        w.setOptions();
+        w.setArchivePath(args.value(1));
+        return w.run();
+    }
+    ZipReaderOptions o;
+    o.archive = args.value(1);
+    o.extractRoot = args.value(2);
+    o.list = false;
+    ZipTotals totals;
+    return ZipReader::run(o, {}, totals);
 }
 
 void report(const char* what, const Sample& ours, const Sample& theirs, const char* tool)
@@ -93,6 +126,9 @@ void report(const char* what, const Sample& ours, const Sample& theirs, const ch
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList all = QCoreApplication::arguments();
+    if (all.value(1) == QLatin1String("--measure"))
+        return measureMain(all.mid(2));
     const int titles = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     QString dir = qEnvironmentVariable("RS_BENCH_DIR");
     if (dir.isEmpty())
@@ -130,33 +166,20 @@ int main(int argc, char** argv)
 
     const QString ours = work + QStringLiteral("/ours.zip");
     const QString theirs = work + QStringLiteral("/theirs.zip");
-    const Sample backup = median([&] { QFile::remove(ours); }, [&] {
-        ZipWriter w;
-        for (const QString& f : files)
-            w.addEntry(f);
-        w.setOptions();
-        w.setArchivePath(ours);
-        return w.run();
-    });
+    const Sample backup = median([&] { QFile::remove(ours); }, QStringList{QStringLiteral("backup"), ours} + files);
     const Sample zip = median([&] { QFile::remove(theirs); },
-                              [&] { return tool(QStringList{QStringLiteral("zip"), QStringLiteral("-6"), QStringLiteral("-q"), theirs} + files); });
+                              QStringList{QStringLiteral("tool"), QStringLiteral("zip"), QStringLiteral("-6"), QStringLiteral("-q"), theirs} + files);
     report("backup", backup, zip, "zip -6");
     std::printf("         archive sizes: ours %.1f MB, zip -6 %.1f MB\n", double(QFileInfo(ours).size()) / 1048576.0,
                 double(QFileInfo(theirs).size()) / 1048576.0);
 
     const QString rootOurs = work + QStringLiteral("/root-ours");
     const QString rootTheirs = work + QStringLiteral("/root-unzip");
-    const Sample restore = median([&] { QDir(rootOurs).removeRecursively(); QDir().mkpath(rootOurs); }, [&] {
-        ZipReaderOptions o;
-        o.archive = ours;
-        o.extractRoot = rootOurs;
-        o.list = false;
-        ZipTotals totals;
-        return ZipReader::run(o, {}, totals);
-    });
+    const Sample restore = median([&] { QDir(rootOurs).removeRecursively(); QDir().mkpath(rootOurs); },
+                                  {QStringLiteral("restore"), ours, rootOurs});
     const Sample unzip = median([&] { QDir(rootTheirs).removeRecursively(); QDir().mkpath(rootTheirs); },
-                                [&] { return tool({QStringLiteral("unzip"), QStringLiteral("-q"), QStringLiteral("-o"), ours,
-                                                   QStringLiteral("-d"), rootTheirs}); });
+                                {QStringLiteral("tool"), QStringLiteral("unzip"), QStringLiteral("-q"), QStringLiteral("-o"), ours,
+                                 QStringLiteral("-d"), rootTheirs});
     report("restore", restore, unzip, "unzip");
     QDir(work).removeRecursively();
     return backup.ok && zip.ok && restore.ok && unzip.ok ? 0 : 1;
