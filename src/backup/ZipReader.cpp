@@ -430,6 +430,17 @@ void Run::extractMember(zip_uint64_t index, const zip_stat_t& st, const QString&
         fail(zipcode::CreateError);
         return;
     }
+    if (replacing && leaf.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
+        // A journal beside the replaced data file belongs to the old content; played back onto the
+        // restored file at its next open, it would damage it.
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const QByteArray side = leafName + suffix;
+            struct stat st2 {};
+            if (::fstatat(dir.get(), side.constData(), &st2, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st2.st_mode)
+                && ::unlinkat(dir.get(), side.constData(), 0) == 0)
+                print(shown + QString::fromLatin1(suffix) + QStringLiteral(": journal of the replaced file removed\n"));
+        }
+    }
     if (replacing)
         ::fsync(dir.get());
     ++totals.written;

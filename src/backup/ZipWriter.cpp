@@ -187,10 +187,10 @@ int ZipWriter::run()
     }
     // Working files of an interrupted earlier run to this archive.
     const QString part = archive + workingSuffix();
-    const QStringList leftovers = folder.entryList({target.fileName() + workingSuffix() + QLatin1Char('*')},
-                                                   QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : leftovers)
-        QFile::remove(folder.filePath(name));
+    const QString partPrefix = target.fileName() + workingSuffix();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(partPrefix))
+            QFile::remove(folder.filePath(name));
 
     for (const QString& file : m_files) {
         const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);

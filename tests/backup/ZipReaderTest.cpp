@@ -162,3 +162,20 @@ TEST(ZipReader, AnArchiveOfOurOwnRoundTrips)
     EXPECT_EQ(QFileInfo(root.path() + a).lastModified().toSecsSinceEpoch() / 2,
               QFileInfo(a).lastModified().toSecsSinceEpoch() / 2);
 }
+
+TEST(ZipReader, AReplacedDataFileLosesTheJournalOfItsOldContent)
+{
+    TempFolder dir;
+    const QString archive = dir.file(QStringLiteral("a.zip"));
+    ASSERT_TRUE(writeZip(archive, {{"p/Films.mdb", "new catalogue"}, {"p/notes.txt", "new notes"}}));
+    TempFolder root;
+    writeAll(root.file(QStringLiteral("p/Films.mdb")), "old catalogue");
+    writeAll(root.file(QStringLiteral("p/Films.mdb-journal")), "old journal");
+    writeAll(root.file(QStringLiteral("p/notes.txt")), "old notes");
+    writeAll(root.file(QStringLiteral("p/notes.txt-journal")), "not ours to judge");
+    const Result r = extract(archive, root.path());
+    ASSERT_EQ(r.code, 0);
+    EXPECT_TRUE(r.printed.contains(root.file(QStringLiteral("p/Films.mdb-journal: journal of the replaced file removed\n"))));
+    EXPECT_EQ(filesBelow(root.path()), QStringList({QStringLiteral("p/Films.mdb"), QStringLiteral("p/notes.txt"),
+                                                    QStringLiteral("p/notes.txt-journal")}));
+}
