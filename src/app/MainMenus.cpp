@@ -106,7 +106,7 @@ void buildMainMenus(QMenuBar* bar, MainMenus& m)
     m.mnuTools = menu(bar, "mnuTools", "&Tools");
     m.mnuToolsExport = item(m.mnuTools, "mnuToolsExport", "E&xport 'Browse' grid to text file...");
     separator(m.mnuTools);
-    m.mnuToolsBackup = item(m.mnuTools, "mnuToolsBackup", "&Backup/Restore data files...");
+    m.mnuToolsBkup = item(m.mnuTools, "mnuToolsBkup", "&Backup/Restore data files...");
     separator(m.mnuTools);
     m.mnuToolsUtil = menu(m.mnuTools, "mnuToolsUtil", "&Database utilities");
     m.mnuTools->addMenu(m.mnuToolsUtil);

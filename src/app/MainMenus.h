@@ -46,7 +46,7 @@ struct MainMenus {
 
     QMenu* mnuTools = nullptr;
     QAction* mnuToolsExport = nullptr;
-    QAction* mnuToolsBackup = nullptr;
+    QAction* mnuToolsBkup = nullptr;
     QMenu* mnuToolsUtil = nullptr;
     QAction* mnuToolsUtilCompact = nullptr;
     QAction* mnuToolsUtilRepair = nullptr;

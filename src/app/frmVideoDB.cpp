@@ -2,6 +2,7 @@
 
 #include "app/AppMessages.h"
 #include "app/HelpCommands.h"
+#include "backup/BackupLauncher.h"
 #include "app/Icons.h"
 #include "app/ListBar.h"
 #include "app/MainToolbar.h"
@@ -143,6 +144,7 @@ void frmVideoDB::createCommands()
                                                  *m_dcMedia, busy, view, frame);
     m_browseCommands = std::make_unique<BrowseCommands>(m_state, *m_data1, busy, view, *m_sortSearch, frame);
     m_helpCommands = std::make_unique<HelpCommands>(m_ctx, *this);
+    m_backupLauncher = std::make_unique<BackupLauncher>(m_ctx.services, m_state.programFolder);
     m_placement = std::make_unique<PlacementCommands>(m_ctx, *m_store, m_menus, *this, busy,
                                                       [this](bool on) { applyHighColor(on); });
     m_editWindows = std::make_unique<EditorWindowsUi>(m_state, m_ctx.services, *m_data1, this);
@@ -195,6 +197,9 @@ void frmVideoDB::connectCommands()
         m_menus.mnuRecsFilterSet->setEnabled(!m_state.filterInEffect);
         m_menus.mnuRecsFilterErase->setEnabled(m_state.filterInEffect);
     });
+
+    // Backup and restore (backup): the utility starts, then the catalogue program closes the ordinary way.
+    connect(m_menus.mnuToolsBkup, &QAction::triggered, this, [this] { m_backupLauncher->run([this] { close(); }); });
 
     // Help (app)
     HelpCommands* help = m_helpCommands.get();

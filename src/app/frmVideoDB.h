@@ -44,6 +44,7 @@ class BrowseCommands;
 class BrowsePanel;
 class DataFileCommands;
 class EditorWindowsUi;
+class BackupLauncher;
 class HelpCommands;
 class ListBar;
 class MainToolbar;
@@ -184,6 +185,7 @@ private:
     std::unique_ptr<DataFileCommands> m_files;
     std::unique_ptr<BrowseCommands> m_browseCommands;
     std::unique_ptr<HelpCommands> m_helpCommands;
+    std::unique_ptr<BackupLauncher> m_backupLauncher;
     std::unique_ptr<PlacementCommands> m_placement;
     std::unique_ptr<EditorWindowsUi> m_editWindows;
     std::unique_ptr<EditCommands> m_edits;
