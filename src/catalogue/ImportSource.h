@@ -1,0 +1,55 @@
+#pragma once
+
+#include "catalogue/CollectionReader.h"
+#include "catalogue/CsvReader.h"
+#include "catalogue/ImportRecord.h"
+
+#include <QVector>
+#include <memory>
+
+namespace rs {
+
+// Titles read from a file, one at a time, with how far through the file the reading is.
+class ImportSource {
+public:
+    virtual ~ImportSource() = default;
+    virtual bool next(ImportRecord& record) = 0;
+    virtual qint64 size() const = 0;
+    virtual qint64 bytesRead() const = 0;
+};
+
+// A CSV file whose columns are mapped onto the seven fields; the first line may be headings.
+class CsvImportSource final : public ImportSource {
+public:
+    CsvImportSource(const QString& path, const CsvOptions& options, QVector<ImportField> mapping,
+                    bool firstLineHeadings);
+    bool next(ImportRecord& record) override;
+    qint64 size() const override { return m_reader.size(); }
+    qint64 bytesRead() const override { return m_reader.bytesRead(); }
+
+private:
+    CsvReader m_reader;
+    QVector<ImportField> m_mapping;
+    bool m_skipHeadings;
+    QStringList m_fields;
+};
+
+class CollectionImportSource final : public ImportSource {
+public:
+    explicit CollectionImportSource(const QString& path) : m_reader(path) {}
+    bool next(ImportRecord& record) override { return m_reader.next(record); }
+    qint64 size() const override { return m_reader.size(); }
+    qint64 bytesRead() const override { return m_reader.bytesRead(); }
+    CollectionFormat format() const { return m_reader.format(); }
+
+private:
+    CollectionReader m_reader;
+};
+
+// The field a CSV column heading most likely means (Reelshelf's own export headings, the table's
+// column names and common spreadsheet words); Skip when none fits.
+ImportField guessImportField(const QString& heading);
+// One guess per column; a field already taken by an earlier column is not guessed twice.
+QVector<ImportField> guessImportMapping(const QStringList& headings);
+
+} // namespace rs
