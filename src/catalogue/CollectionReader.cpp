@@ -82,10 +82,11 @@ bool CollectionReader::looksLikeCollection(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = f.peek(4096);
-    if (head.startsWith("PK\x03\x04"))
-        return true;
-    return head.contains("<tellico") || (head.contains("<collection") && head.contains("GCfilms"))
-           || head.contains("<collection ");
+    // A ZIP archive or any XML document: a text table never starts with "<".
+    QByteArray text = head;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    return head.startsWith("PK\x03\x04") || text.trimmed().startsWith('<');
 }
 
 CollectionReader::CollectionReader(const QString& path) : m_name(fileNamePart(path)), m_file(path)

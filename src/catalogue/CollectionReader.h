@@ -26,7 +26,7 @@ public:
     qint64 size() const { return m_size; }
     qint64 bytesRead() const;
 
-    // True when the file looks like one of the two formats (for the dialog's detection).
+    // True when the file is a ZIP archive or an XML document, so it is read as a collection file.
     static bool looksLikeCollection(const QString& path);
 
 private:

@@ -1,5 +1,7 @@
 #include "catalogue/ImportSource.h"
 
+#include "catalogue/ImportRequest.h"
+
 namespace rs {
 
 const std::array<QString, kImportFieldCount>& importFieldNames()
@@ -79,6 +81,33 @@ QVector<ImportField> guessImportMapping(const QStringList& headings)
         mapping << f;
     }
     return mapping;
+}
+
+std::unique_ptr<ImportSource> ImportRequest::openSource() const
+{
+    if (kind == ImportFileKind::Collection)
+        return std::make_unique<CollectionImportSource>(path);
+    return std::make_unique<CsvImportSource>(path, csv, mapping, firstLineHeadings);
+}
+
+ImportFileKind detectImportKind(const QString& path)
+{
+    return CollectionReader::looksLikeCollection(path) ? ImportFileKind::Collection : ImportFileKind::Csv;
+}
+
+int cutToFieldLimits(ImportRecord& record)
+{
+    int cut = 0;
+    for (int f = 0; f < kImportFieldCount; ++f) {
+        QString& v = record[f];
+        v = v.trimmed();
+        if (v.size() > kImportFieldLimits[f]) {
+            v.truncate(kImportFieldLimits[f]);
+            v = v.trimmed();
+            ++cut;
+        }
+    }
+    return cut;
 }
 
 } // namespace rs

@@ -1,6 +1,7 @@
 #include "catalogue/TitleImporter.h"
 
 #include "catalogue/Database.h"
+#include "catalogue/ImportRequest.h"
 
 #include <sqlite3.h>
 
@@ -106,15 +107,7 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
                 return s;
             }
         }
-        for (int f = 0; f < kImportFieldCount; ++f) {
-            QString& v = record[f];
-            v = v.trimmed();
-            if (v.size() > kImportFieldLimits[f]) {
-                v.truncate(kImportFieldLimits[f]);
-                v = v.trimmed();
-                ++s.valuesCut;
-            }
-        }
+        s.valuesCut += cutToFieldLimits(record);
         const QString& title = record[int(ImportField::Title)];
         if (title.isEmpty()) {
             ++s.skippedNoTitle;
