@@ -105,6 +105,7 @@ void buildMainMenus(QMenuBar* bar, MainMenus& m)
 
     m.mnuTools = menu(bar, "mnuTools", "&Tools");
     m.mnuToolsExport = item(m.mnuTools, "mnuToolsExport", "E&xport 'Browse' grid to text file...");
+    m.mnuToolsImport = item(m.mnuTools, "mnuToolsImport", "&Import titles from a file...");
     separator(m.mnuTools);
     m.mnuToolsBkup = item(m.mnuTools, "mnuToolsBkup", "&Backup/Restore data files...");
     separator(m.mnuTools);

@@ -47,6 +47,8 @@ struct MainMenus {
     QMenu* mnuTools = nullptr;
     QAction* mnuToolsExport = nullptr;
     QAction* mnuToolsBkup = nullptr;
+    QAction* mnuToolsImport = nullptr;
+    QAction* mnuToolsBackup = nullptr;
     QMenu* mnuToolsUtil = nullptr;
     QAction* mnuToolsUtilCompact = nullptr;
     QAction* mnuToolsUtilRepair = nullptr;

@@ -37,6 +37,8 @@ QString menuHint(const QString& itemText)
         {"&Custom report...", "Preview/print a 'custom' report that you'll design in the dialog that will appear"},
         {"E&xport 'Browse' grid to text file...",
          "Export the currently displayed data grid to a 'Comma Separated Values' text file"},
+        {"&Import titles from a file...",
+         "Add titles from a spreadsheet (CSV) file or another collection program's file to this data file"},
         {"&Backup/Restore data files...", "Backup or restore your Reelshelf data files"},
         {"&Compact a data file...", "Pack the data file, reducing fragmentation and regaining wasted space"},
         {"&Repair a corrupt data file...", "Attempt to repair any problems present in a Reelshelf data file"},

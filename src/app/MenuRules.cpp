@@ -18,6 +18,7 @@ MenuFlags menuFlagsFor(const MenuInputs& in)
     m.reportsMenu = f && n > 0;
     m.fullListings = m.individualStar = m.customReport = !x;
     m.toolsMenu = m.exportGrid = f;
+    m.importTitles = f && !x;
 
     m.reportsButton = f && n > 0;
     m.exportButton = f;

@@ -35,6 +35,7 @@ struct MenuFlags {
     bool customReport = false;
     bool toolsMenu = false;
     bool exportGrid = false;
+    bool importTitles = false;   // Tools → Import: a file open and no custom filter in effect
 
     bool reportsButton = false;  // toolbar button 2
     bool exportButton = false;   // toolbar button 3

@@ -15,6 +15,7 @@
 #include "browse/ui/SortSearchBar.h"
 #include "catalogue/DataFileCommands.h"
 #include "catalogue/ui/EditorWindowsUi.h"
+#include "catalogue/ui/ImportCommands.h"
 #include "common/ProcessState.h"
 #include "settings/UserStore.h"
 
@@ -145,6 +146,8 @@ void frmVideoDB::createCommands()
     m_browseCommands = std::make_unique<BrowseCommands>(m_state, *m_data1, busy, view, *m_sortSearch, frame);
     m_helpCommands = std::make_unique<HelpCommands>(m_ctx, *this);
     m_backupLauncher = std::make_unique<BackupLauncher>(m_ctx.services, m_state.programFolder);
+    m_import = std::make_unique<ImportCommands>(m_state, m_ctx.services, *m_data1, busy, view, frame,
+                                                [this](int percent) { m_holdIt.meter(percent); }, this);
     m_placement = std::make_unique<PlacementCommands>(m_ctx, *m_store, m_menus, *this, busy,
                                                       [this](bool on) { applyHighColor(on); });
     m_editWindows = std::make_unique<EditorWindowsUi>(m_state, m_ctx.services, *m_data1, this);
@@ -182,6 +185,8 @@ void frmVideoDB::connectCommands()
     connect(m_menus.mnuRecsDelVol, &QAction::triggered, this, [edits] { edits->DeleteVolume(); });
     connect(m_menus.mnuEditListCat, &QAction::triggered, this, [edits] { edits->EditCategories(); });
     connect(m_menus.mnuEditListMedia, &QAction::triggered, this, [edits] { edits->EditMediaTypes(); });
+    // Import (catalogue)
+    connect(m_menus.mnuToolsImport, &QAction::triggered, this, [this] { m_import->mnuToolsImport_Click(); });
 
     // Placement and display (app)
     PlacementCommands* placement = m_placement.get();
@@ -354,6 +359,7 @@ void frmVideoDB::EnableMenus()
     m.mnuReptCustom->setEnabled(f.customReport);
     m.mnuTools->menuAction()->setEnabled(f.toolsMenu);
     m.mnuToolsExport->setEnabled(f.exportGrid);
+    m.mnuToolsImport->setEnabled(f.importTitles);
 
     m_toolbar->button(2)->setEnabled(f.reportsButton);
     m_toolbar->button(3)->setEnabled(f.exportButton);

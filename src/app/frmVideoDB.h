@@ -46,6 +46,7 @@ class DataFileCommands;
 class EditorWindowsUi;
 class BackupLauncher;
 class HelpCommands;
+class ImportCommands;
 class ListBar;
 class MainToolbar;
 class PlacementCommands;
@@ -121,6 +122,7 @@ public:
     HelpCommands& help() { return *m_helpCommands; }
     PlacementCommands& placement() { return *m_placement; }
     EditCommands& edits() { return *m_edits; }
+    ImportCommands& importCommands() { return *m_import; }
 
     ProcessState& state() { return m_state; }
     AppContext& context() { return m_ctx; }
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<PlacementCommands> m_placement;
     std::unique_ptr<EditorWindowsUi> m_editWindows;
     std::unique_ptr<EditCommands> m_edits;
+    std::unique_ptr<ImportCommands> m_import;
 
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;

@@ -81,7 +81,8 @@ TEST_F(AppTest, MenuTreeHasEveryCaptionShortcutTickAndSeparator)
                            "List of titles for &Individual Star...", "-", "Currently displayed records &Grid",
                            "&Custom report..."}));
     EXPECT_EQ(describe(m.mnuTools),
-              QStringList({"E&xport 'Browse' grid to text file...", "-", "&Backup/Restore data files...", "-",
+              QStringList({"E&xport 'Browse' grid to text file...", "&Import titles from a file...", "-",
+                           "&Backup/Restore data files...", "-",
                            "&Database utilities>", "&File statistics..."}));
     EXPECT_EQ(describe(m.mnuToolsUtil),
               QStringList({"&Compact a data file...", "&Repair a corrupt data file..."}));

@@ -45,6 +45,7 @@ TEST_P(EnableMenusTable, FollowsTheRules)
     EXPECT_EQ(m.customReport, !X);
     EXPECT_EQ(m.toolsMenu, F);
     EXPECT_EQ(m.exportGrid, F);
+    EXPECT_EQ(m.importTitles, F && !X);
     EXPECT_EQ(m.reportsButton, F && N > 0);
     EXPECT_EQ(m.exportButton, F);
     EXPECT_EQ(m.filterButton, !X);

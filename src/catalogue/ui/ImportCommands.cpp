@@ -1,0 +1,108 @@
+#include "catalogue/ui/ImportCommands.h"
+
+#include "browse/BrowseViewHost.h"
+#include "catalogue/CatalogueMessages.h"
+#include "catalogue/Database.h"
+#include "catalogue/Engine.h"
+#include "catalogue/ImportMessages.h"
+#include "catalogue/TitleImporter.h"
+#include "catalogue/ui/frmImport.h"
+#include "common/BusyIndicator.h"
+#include "common/Dialogs.h"
+#include "common/ProcessState.h"
+#include "common/WindowFrame.h"
+
+namespace rs {
+
+ImportCommands::ImportCommands(ProcessState& state, Services services, DataSource& data1, BusyIndicator& busy,
+                               BrowseViewHost& view, WindowFrame& frame, std::function<void(int)> meter,
+                               QWidget* dialogParent)
+    : m_state(state), m_services(services), m_data1(data1), m_busy(busy), m_view(view), m_frame(frame),
+      m_meter(std::move(meter)), m_parent(dialogParent)
+{
+}
+
+void ImportCommands::mnuToolsImport_Click()
+{
+    if (m_state.currentFile.isEmpty() || m_state.filterInEffect)
+        return;
+    const std::shared_ptr<Database> db = m_data1.database();
+    if (!db)
+        return;
+
+    frmImport dlg(*m_services.files, m_parent);
+    if (m_services.dialogs->run(dlg) != QDialog::Accepted)
+        return;
+    const ImportRequest request = dlg.request();
+
+    auto progress = [this](int percent) {
+        if (m_meter)
+            m_meter(percent);
+        return true;
+    };
+    TitleImporter importer(*db);
+    ImportSummary plan;
+    m_busy.setBusyCursor(true);
+    m_busy.showHoldIt(msg::importReading(), true);
+    try {
+        std::unique_ptr<ImportSource> source = request.openSource();
+        plan = importer.plan(*source, request.existing, progress);
+    } catch (const ImportError& e) {
+        m_busy.closeHoldIt();
+        m_busy.setBusyCursor(false);
+        m_services.prompt->message(msg::importRefused(e.message()));
+        return;
+    } catch (const EngineError& e) {
+        m_busy.closeHoldIt();
+        m_busy.setBusyCursor(false);
+        m_services.prompt->message(msg::importFailed(msg::engineError(e)));
+        return;
+    }
+    m_busy.closeHoldIt();
+    m_busy.setBusyCursor(false);
+    if (plan.added == 0) {
+        m_services.prompt->message(msg::importNothingToAdd(plan));
+        return;
+    }
+    if (m_services.prompt->message(msg::importConfirm(plan)) != MsgAnswer::Yes)
+        return;
+
+    ImportSummary done;
+    m_busy.setBusyCursor(true);
+    m_busy.showHoldIt(msg::importWriting(), true);
+    try {
+        std::unique_ptr<ImportSource> source = request.openSource();
+        done = importer.run(*source, request.existing, progress);
+    } catch (const ImportError& e) {
+        m_busy.closeHoldIt();
+        m_busy.setBusyCursor(false);
+        m_services.prompt->message(msg::importFailed(e.message()));
+        return;
+    } catch (const EngineError& e) {
+        m_busy.closeHoldIt();
+        m_busy.setBusyCursor(false);
+        m_services.prompt->message(msg::importFailed(msg::engineError(e)));
+        return;
+    }
+
+    // The lists and the view as after opening the file: new list items in the lists and the pick
+    // list, all titles in the preferred sort, the count label right.
+    try {
+        Statement titles(db->handle(), QStringLiteral("SELECT count(*) FROM Recordings"));
+        titles.step();
+        m_state.recordCount = static_cast<std::int32_t>(titles.int64(0));
+    } catch (const EngineError&) {
+        m_state.recordCount += static_cast<std::int32_t>(done.added);
+    }
+    m_frame.ProgInit(1);
+    m_view.applyPreferredSort();
+    if (m_state.recordCount < 1)
+        m_view.FixGridCols();
+    m_frame.EnableMenus();
+    m_busy.closeHoldIt();
+    m_busy.setBusyCursor(false);
+    m_services.prompt->message(msg::importComplete(done));
+    m_view.focusGrid();
+}
+
+} // namespace rs
