@@ -9,8 +9,14 @@ done
 
 work=$(mktemp -d)
 pid=""
+# The program runs in a session of its own (with xvfb-run and its X server), so every process of
+# it goes at the end, whatever happened.
 cleanup() {
-  if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+  if [ -n "$pid" ]; then
+    kill -TERM -- "-$pid" 2>/dev/null || true
+    sleep 1
+    kill -KILL -- "-$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,7 +64,7 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   chmod -R a-w "$root"
 fi
-env -i PATH=/usr/bin:/bin HOME="$home" "${run[@]}" \
+setsid env -i PATH=/usr/bin:/bin HOME="$home" "${run[@]}" \
   xvfb-run -a -s "-screen 0 1280x1024x24" "$root/usr/bin/reelshelf" >"$work/run.log" 2>&1 &
 pid=$!
 
@@ -81,6 +87,4 @@ grep -q "^1recf=$sample" "$settings" || fail "the user's settings do not name th
 after=$(cd "$prog" && find . -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || fail "the program folder changed"
 kill -TERM "$opened" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
-pid=""
 echo "install_package: all checks passed"
