@@ -48,7 +48,6 @@ struct MainMenus {
     QAction* mnuToolsExport = nullptr;
     QAction* mnuToolsBkup = nullptr;
     QAction* mnuToolsImport = nullptr;
-    QAction* mnuToolsBackup = nullptr;
     QMenu* mnuToolsUtil = nullptr;
     QAction* mnuToolsUtilCompact = nullptr;
     QAction* mnuToolsUtilRepair = nullptr;
