@@ -1,10 +1,12 @@
 # The two everyday entry points: `make run` and `make test`.
+# CMAKE_ARGS goes to CMake's configure step, e.g. `make test CMAKE_ARGS=-DRS_WERROR=ON` (as CI does).
 BUILD   ?= build
 TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
+CMAKE_ARGS ?=
 PROGDIR := $(BUILD)/Reelshelf
 
-.PHONY: all deps configure build run test bench package format clean
+.PHONY: all deps configure build run test bench package format format-check clean
 
 all: build
 
@@ -12,9 +14,13 @@ deps:
 	@bash scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_ARGS)
 
+# An existing build folder takes new CMAKE_ARGS too (cache values stay until changed again).
 configure: $(BUILD)/CMakeCache.txt
+ifneq ($(strip $(CMAKE_ARGS)),)
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+endif
 
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,8 +37,12 @@ package: build
 bench: build
 	bash bench/run.sh $(BUILD)
 
+# The C++ sources as .clang-format describes them; format-check lists the files that differ.
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	bash scripts/check-format.sh --fix
+
+format-check:
+	bash scripts/check-format.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -14,6 +14,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   xvfb xauth
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info qt6-qpa-plugins
+  clang-format-14
 )
 
 missing=()
