@@ -74,6 +74,9 @@ Engine::~Engine() { closeDefaultWorkspace(); }
 std::shared_ptr<Database> Engine::open(const QString& path)
 {
     return logged(m_impl->log, [&] {
+        // An empty path would name the current folder; it names no file.
+        if (path.isEmpty())
+            throw EngineError(err::FileNotFound, QStringLiteral("Could not find file ''."));
         const QString absolute = QFileInfo(path).absoluteFilePath();
         if (auto db = m_impl->find(absolute))
             return db;
@@ -164,10 +167,8 @@ void DataSource::setRecordSource(const QString& source) { m_source = source; }
 
 void DataSource::refresh()
 {
-    if (m_path.isEmpty())
-        throw EngineError(err::FileNotFound, QStringLiteral("Could not find file ''."));
-    const QString absolute = QFileInfo(m_path).absoluteFilePath();
-    if (!m_db || !m_db->isOpen() || m_db->path() != absolute)
+    // The engine refuses an empty path (3024) and lists the error like every other failure.
+    if (m_path.isEmpty() || !m_db || !m_db->isOpen() || m_db->path() != QFileInfo(m_path).absoluteFilePath())
         m_db = m_engine.open(m_path);
     auto rs = std::make_unique<SqlRecordset>(m_db, m_source);
     rs->setNotifiers([this] { emit currentChanged(); }, [this] { emit recordsetReset(); });

@@ -75,7 +75,9 @@ QStringList RecentFileCaptions(const RecentFileList& list)
         if (list[i].isEmpty())
             captions << QString();
         else
-            captions << QStringLiteral("&%1 ").arg(i + 1) + ShortenRecentPath(list[i]);
+            // A "&" of the path is shown as itself, not taken as the mark of the next letter.
+            captions << QStringLiteral("&%1 ").arg(i + 1)
+                    + ShortenRecentPath(list[i]).replace(QLatin1Char('&'), QStringLiteral("&&"));
     }
     return captions;
 }

@@ -28,8 +28,8 @@ QString ShortenRecentPathPosix(const QString& path);
 // blank or already entry 1.
 bool PushRecentFile(RecentFileList& list, const QString& file);
 
-// Menu captions of entries 1..4: "&1 " followed by the shown path; an empty entry gives an empty
-// caption (its menu entry hides).
+// Menu captions of entries 1..4: "&1 " followed by the shown path, its "&" doubled so that the
+// menu shows them; an empty entry gives an empty caption (its menu entry hides).
 QStringList RecentFileCaptions(const RecentFileList& list);
 
 } // namespace rs

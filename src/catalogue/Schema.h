@@ -12,6 +12,12 @@ namespace rs {
 inline constexpr int CatalogueApplicationId = 1381188422;
 inline constexpr int CatalogueSchemaVersion = 2;
 
+// Longest category or media item. An item is also a title's "Category Type" or "Media Type", which
+// hold 50 characters, so the lists keep that cap rather than leaving their columns unsized. The list
+// editor's new-item box is limited to this length (as the title editor's boxes are to their fields),
+// so a longer item is never typed and the engine's refusal (3163) never reaches the user.
+inline constexpr int ListItemMaxLength = 50;
+
 // The statements that make an empty catalogue with its starting lists: the tables, then the
 // sort keys with their indexes, triggers and the six sort views (sortKeysSql()).
 QString catalogueSchemaSql();

@@ -105,7 +105,11 @@ double parseDecimal(QString s)
     }
     bool ok = false;
     const double v = s.toDouble(&ok); // QString::toDouble uses the C locale: '.' only
-    return ok ? v : 0.0;
+    if (ok)
+        return v;
+    // Too large for a double: the runtime raised an overflow here, so the value must not pass
+    // as a small number. Infinity fails every whole-number conversion; an underflow is 0.
+    return std::isinf(v) ? v : 0.0;
 }
 
 QString trimBlanks(const QString& text)

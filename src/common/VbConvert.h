@@ -12,6 +12,8 @@ namespace rs {
 // Leading-number rule: blanks, tabs and line feeds are ignored anywhere; reading stops at the
 // first character that cannot continue a number; "&H"/"&O" prefixes give hexadecimal/octal
 // (up to 4 digits a 16-bit value, up to 8 a 32-bit one, so "&HFFFF" is -1). No number gives 0.
+// A number beyond the range of a double ("1e400") gives infinity with its sign, which ToInt16 and
+// ToInt32 refuse as an overflow.
 double Val(const QString& text);
 
 // Rounds to the nearest whole number, an exact half going to the even neighbour (1.5 -> 2, 2.5 -> 2).

@@ -2,6 +2,7 @@
 #include "common/Prompt.h"
 #include "reports/ReportComposer.h"
 #include "reports/ReportFormats.h"
+#include "reports/TableFormat.h"
 
 #include <vector>
 
@@ -80,12 +81,7 @@ void ReportComposer::ComposeFullRept(Recordset& records)
     // A separator inside a field would shift the row's cells; show it as its look-alike instead.
     auto cellText = [&](int index) {
         const QVariant v = records.field(index);
-        QString s = v.isNull() || !v.isValid() ? QString() : trimSpaces(v.toString());
-        if (s.contains(col))
-            s.replace(col, QChar(0xA6));
-        if (s.contains(rowSep))
-            s.replace(rowSep, u'"');
-        return s;
+        return separatorSafe(v.isNull() || !v.isValid() ? QString() : trimSpaces(v.toString()), col, rowSep);
     };
 
     // 8. One pass over the records builds the whole body text.

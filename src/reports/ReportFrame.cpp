@@ -5,6 +5,7 @@
 #include "reports/ReportMessages.h"
 #include "reports/Measure.h"
 #include "reports/ReportFormats.h"
+#include "reports/TableFormat.h"
 
 namespace rs {
 
@@ -101,7 +102,9 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
     e.startTable();
     const QChar col = e.columnSeparator();
     const QChar row = e.rowSeparator();
-    const QString body = texts.headingTitle + col + m_settings.dataFilePath + row + texts.secondLine + col
+    // The file path and the star name are the user's text, as safe from the separators as field values.
+    const QString body = separatorSafe(texts.headingTitle, col, row) + col
+        + separatorSafe(m_settings.dataFilePath, col, row) + row + separatorSafe(texts.secondLine, col, row) + col
         + formatLongDate(m_clock.now().date());
     e.addTable(texts.headingFormat, QString(), body);
     e.setTableCell(TableCellAttr::Rows, 0, 0, 3);

@@ -42,4 +42,13 @@ std::optional<QVector<ColumnFormat>> parseTableFormat(const QString& format, QCh
     return columns;
 }
 
+QString separatorSafe(QString text, QChar colSep, QChar rowSep)
+{
+    if (text.contains(colSep))
+        text.replace(colSep, QChar(0xA6));
+    if (text.contains(rowSep))
+        text.replace(rowSep, u'"');
+    return text;
+}
+
 } // namespace rs

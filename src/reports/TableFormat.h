@@ -21,4 +21,8 @@ struct ColumnFormat {
 std::optional<QVector<ColumnFormat>> parseTableFormat(const QString& format, QChar colSep = u'|',
                                                       QChar rowSep = QChar(0xA8));
 
+// A text for one cell of a table body: a column separator inside it would shift the row's cells
+// and a row separator would start a new row, so each is shown as its look-alike ("\u00A6", '"').
+QString separatorSafe(QString text, QChar colSep, QChar rowSep);
+
 } // namespace rs

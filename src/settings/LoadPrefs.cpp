@@ -9,6 +9,7 @@
 #include "common/VbConvert.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace rs {
 
@@ -69,9 +70,10 @@ void LoadPrefs(ProcessState& state, const Services& services)
         p.fontSize = 12.0;
         p.fontWeight = QStringLiteral("Normal");
     } else {
+        // Kept as written, blank or not positive included: the report frame raises any size under
+        // 8 points to 8. Only a number no double can hold reads as nothing.
         const double size = Val(read(kPrefs, "dsize"));
-        // A size of nothing would make every report line vanish.
-        p.fontSize = size > 0 ? size : 12.0;
+        p.fontSize = std::isfinite(size) ? size : 0.0;
         const bool bold = read(kPrefs, "dbold").compare(QLatin1String("Bold"), Qt::CaseInsensitive) == 0;
         p.fontWeight = bold ? QStringLiteral("Bold") : QStringLiteral("Normal");
     }

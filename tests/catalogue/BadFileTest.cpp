@@ -102,6 +102,26 @@ TEST(BadDataFiles, MissingFileIsError3024AndNothingIsCreated)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A data source with no path fails like a missing file, and the error list shows that failure,
+// not the one before it.
+TEST(BadDataFiles, EmptyPathIsError3024InTheErrorList)
+{
+    TempFolder dir;
+    Engine engine;
+    engineErrorOf([&] { engine.open(dir.file(QStringLiteral("Gone.mdb"))); });
+    ASSERT_EQ(engine.errors().size(), 1);
+
+    DataSource source(engine);
+    source.setRecordSource(QStringLiteral("TitleSort"));
+    const auto e = engineErrorOf([&] { source.refresh(); });
+    EXPECT_EQ(e.number, 3024);
+    EXPECT_EQ(e.description, QStringLiteral("Could not find file ''."));
+    ASSERT_EQ(engine.errors().size(), 1);
+    EXPECT_EQ(engine.errors().at(0).number, 3024);
+    EXPECT_EQ(engine.errors().at(0).description, QStringLiteral("Could not find file ''."));
+    EXPECT_EQ(source.recordset(), nullptr);
+}
+
 TEST(BadDataFiles, FilesWithoutReadOrWritePermissionAreRefused)
 {
     if (geteuid() == 0)

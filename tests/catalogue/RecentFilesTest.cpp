@@ -1,5 +1,6 @@
 #include "catalogue/RecentFiles.h"
 
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 using namespace rs;
@@ -87,4 +88,16 @@ TEST(RecentFileCaptions, NumberedWithShownPathsAndEmptyForUnused)
     EXPECT_EQ(captions[1], QStringLiteral("&2 /.../videos/My Collection.mdb"));
     EXPECT_TRUE(captions[2].isEmpty());
     EXPECT_TRUE(captions[3].isEmpty());
+}
+
+TEST(RecentFileCaptions, AmpersandsInPathsShowAsThemselves)
+{
+    const RecentFileList list{QStringLiteral("/srv/Tom & Jerry.mdb"),
+                              QStringLiteral("/home/me/Films&Shows/Rock & Roll & More.mdb"), QString(), QString()};
+    const QStringList captions = RecentFileCaptions(list);
+    EXPECT_EQ(captions[0], QStringLiteral("&1 /srv/Tom && Jerry.mdb"));
+    EXPECT_EQ(captions[1], QStringLiteral("&2 /.../Rock && Roll && More.mdb"));
+    // The entry's number stays its only mnemonic.
+    EXPECT_EQ(QKeySequence::mnemonic(captions[0]), QKeySequence(Qt::ALT | Qt::Key_1));
+    EXPECT_EQ(QKeySequence::mnemonic(captions[1]), QKeySequence(Qt::ALT | Qt::Key_2));
 }

@@ -346,6 +346,28 @@ TEST_F(RecordsetTest, ListTablesKeepTheirOrderAndTakeNewItemsAtTheEnd)
     EXPECT_EQ(items.size(), 10);
 }
 
+// List items, the title fields that hold them, and the limit the list editor is built to.
+TEST_F(RecordsetTest, ListItemsHoldFiftyCharactersLikeTheFieldsThatUseThem)
+{
+    ASSERT_EQ(ListItemMaxLength, 50);
+    for (const QString& list : {QStringLiteral("Categories"), QStringLiteral("Media")}) {
+        auto ds = source(list);
+        Recordset& rs = *ds->recordset();
+        rs.addNew();
+        EXPECT_EQ(engineErrorOf([&] { rs.setField(0, QString(ListItemMaxLength + 1, u'x')); }).number, 3163) << list.toStdString();
+        rs.setField(0, QString(ListItemMaxLength, u'x'));
+        rs.update();
+    }
+    auto titles = source(QStringLiteral("TitleSort"));
+    Recordset& rs = *titles->recordset();
+    rs.edit();
+    rs.setField(2, QString(ListItemMaxLength, u'x'));
+    rs.setField(3, QString(ListItemMaxLength, u'x'));
+    EXPECT_EQ(engineErrorOf([&] { rs.setField(2, QString(ListItemMaxLength + 1, u'x')); }).number, 3163);
+    EXPECT_EQ(engineErrorOf([&] { rs.setField(3, QString(ListItemMaxLength + 1, u'x')); }).number, 3163);
+    rs.update();
+}
+
 TEST_F(RecordsetTest, SignalsFollowMovesAndResets)
 {
     auto ds = source(QStringLiteral("TitleSort"));

@@ -1,6 +1,7 @@
 #include "common/VbConvert.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace rs;
 
@@ -42,6 +43,16 @@ TEST(Val, TakesTheLeadingNumber)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Val(S(c.text)), c.expected) << c.text;
+}
+
+TEST(Val, NumberBeyondADoubleOverflowsEveryWholeNumberConversion)
+{
+    EXPECT_EQ(Val(S("1e400")), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val(S("-1e400 pages")), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val(S("1e-400")), 0.0); // too small is nothing
+    EXPECT_EQ(ToInt16(Val(S("1e400"))), std::nullopt);
+    EXPECT_EQ(ToInt16(Val(S("-1e400"))), std::nullopt);
+    EXPECT_EQ(ToInt32(Val(S("1e400"))), std::nullopt);
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)

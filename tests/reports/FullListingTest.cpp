@@ -372,6 +372,22 @@ TEST_F(Listing, SmallFontIsPrintedAtEightPoints)
     EXPECT_TRUE(sawBody);
 }
 
+// A blank or zero size in the settings reaches the composer as 0; the frame prints it at 8.
+TEST_F(Listing, UnsetFontSizeIsPrintedAtEightPoints)
+{
+    settings.font = ReportFont{QStringLiteral("Arial"), 0, QStringLiteral("Normal")};
+    compose(manyTitles(3, false), 0, QStringLiteral("TitleSort"));
+    EXPECT_TRUE(services.prompt.messages.isEmpty());
+    EXPECT_EQ(settings.font.size, 8);
+    bool sawBody = false;
+    for (const auto& item : engine.page(1).texts)
+        if (item.text.startsWith(QStringLiteral("Title 0001"))) {
+            sawBody = true;
+            EXPECT_EQ(engine.fonts().style(item.font).size, 8);
+        }
+    EXPECT_TRUE(sawBody);
+}
+
 TEST_F(Listing, NoPrinterComposesForDisplay)
 {
     services.printers.list.clear();
@@ -417,6 +433,39 @@ TEST_F(Listing, SeparatorsInsideFieldsKeepTheColumns)
     EXPECT_EQ(t.rows[1].cells[0].text, QStringLiteral("Left\u00A6Right (Drama)"));
     EXPECT_EQ(t.rows[1].cells[1].text, QStringLiteral("1"));
     EXPECT_EQ(t.rows[1].cells[2].text, QStringLiteral("Star \" One"));
+}
+
+// The heading block is a two-row table: a file path or star name holding a separator must not
+// move its cells.
+TEST_F(Listing, SeparatorsInTheHeadingBlockKeepItsRows)
+{
+    settings.request.starName = QStringLiteral("AC|DC \u00A8 FRIENDS");
+    path = test::makeCatalogue(dir, QStringLiteral("a|b\u00A8c.mdb"), {TitleRow{"Alien", "AC|DC", "Horror", "DVD", "1", "A", ""}});
+    settings.dataFilePath = path;
+    settings.request.kind = 3;
+    settings.request.recordCount = 1;
+    DataSource Data1(db);
+    Data1.setDatabaseName(path);
+    Data1.setRecordSource(QStringLiteral("TitleSort"));
+    Data1.refresh();
+    composer.composeDocument(Data1);
+    Data1.release();
+
+    const ReportTable* heading = nullptr;
+    for (const auto& b : engine.document().blocks)
+        if (const auto* t = std::get_if<DocTable>(&b)) {
+            heading = t->table.get();
+            break;
+        }
+    ASSERT_NE(heading, nullptr);
+    ASSERT_EQ(heading->bodyRowCount(), 3); // its two rows and the space under them
+    const QString shownPath = QString(path).replace(u'|', QChar(0xA6)).replace(QChar(0xA8), u'"');
+    ASSERT_EQ(heading->rows[1].cells.size(), 2);
+    EXPECT_EQ(heading->rows[1].cells[0].text, QStringLiteral("Reelshelf - Individual Star(s) Listing"));
+    EXPECT_EQ(heading->rows[1].cells[1].text, shownPath);
+    ASSERT_EQ(heading->rows[2].cells.size(), 2);
+    EXPECT_EQ(heading->rows[2].cells[0].text, QStringLiteral("for 'AC\u00A6DC \" FRIENDS'"));
+    EXPECT_EQ(heading->rows[2].cells[1].text, QStringLiteral("Jan 5, 2003"));
 }
 
 TEST_F(Listing, ComposingAgainGivesTheSamePages)

@@ -86,6 +86,7 @@ TEST_F(LoadPrefsTest, EachKeyFallsBackOnBadValues)
         {"dzoom leading number", "dzoom=2 pages", [](const ProcessState& s) { EXPECT_EQ(s.prefs.zoom, 2); }},
         {"dzoom beyond 16 bits", "dzoom=99999", [](const ProcessState& s) { EXPECT_EQ(s.prefs.zoom, 3); }},
         {"dzoom below 16 bits", "dzoom=-40000", [](const ProcessState& s) { EXPECT_EQ(s.prefs.zoom, 3); }},
+        {"dzoom beyond a double", "dzoom=1e400", [](const ProcessState& s) { EXPECT_EQ(s.prefs.zoom, 3); }},
         {"dsort trimmed", "dsort='  Star(s)  '", [](const ProcessState& s) { EXPECT_EQ(s.prefs.sortField, S("Star(s)")); }},
         {"dsrch trimmed", "dsrch=\" Notes \"", [](const ProcessState& s) { EXPECT_EQ(s.prefs.searchField, S("Notes")); }},
         {"dcrit", "dcrit=Starts with", [](const ProcessState& s) { EXPECT_EQ(s.prefs.criterion, S("Starts with")); }},
@@ -105,11 +106,17 @@ TEST_F(LoadPrefsTest, EachKeyFallsBackOnBadValues)
              EXPECT_EQ(s.prefs.fontWeight, S("Normal"));
              EXPECT_EQ(s.prefs.savedFontWeight, S("Normal"));
          }},
+        // Sizes under 8 points are the report frame's to raise; the settings keep what was written.
         {"dsize not a size", "dfont=Arial\r\ndsize=big",
          [](const ProcessState& s) {
-             EXPECT_EQ(s.prefs.fontSize, 12.0);
+             EXPECT_EQ(s.prefs.fontSize, 0.0);
+             EXPECT_EQ(s.prefs.savedFontSize, 0.0);
              EXPECT_EQ(s.prefs.fontWeight, S("Normal"));
          }},
+        {"dsize blank", "dfont=Arial\r\ndsize=", [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, 0.0); }},
+        {"dsize negative", "dfont=Arial\r\ndsize=-4", [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, -4.0); }},
+        {"dsize small", "dfont=Arial\r\ndsize=6.5", [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, 6.5); }},
+        {"dsize beyond a double", "dfont=Arial\r\ndsize=1e400", [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, 0.0); }},
         {"dpgsz 9", "dpgsz=9", [](const ProcessState& s) { EXPECT_EQ(s.prefs.paperSize, 9); }},
         {"dpgsz negative", "dpgsz=-5", [](const ProcessState& s) { EXPECT_EQ(s.prefs.paperSize, 1); }},
         {"dpgsz missing", "", [](const ProcessState& s) { EXPECT_EQ(s.prefs.paperSize, 0); }},
