@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace rs {
 
@@ -84,6 +85,7 @@ std::optional<QString> DataFileCommands::askForFile(Command command)
         req.title = QStringLiteral("Create New File");
         req.filters = QStringList{QStringLiteral("Reelshelf files (*.mdb)"), QStringLiteral("All Files (*.*)")};
         req.mustExist = false;
+        req.folderMustExist = true;
     } else {
         req.filters = QStringList{QStringLiteral("Reelshelf Files (*.mdb)"), QStringLiteral("All Files (*.*)")};
         req.mustExist = true;
@@ -138,15 +140,12 @@ bool DataFileCommands::createFromTemplate(const QString& path)
         failure = msg::fileNotFound();
     } else {
         const QByteArray bytes = source.readAll();
-        // A byte copy that replaces whatever is there (a zero-length file counts as missing).
-        QFile target(path);
-        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(bytes) != bytes.size()
-            || !target.flush()) {
+        // The copy is written beside the target and renamed into place only when complete, so a copy
+        // that fails half-way (a full disk) leaves no partial data file. The rename replaces a
+        // zero-length file, which counts as missing.
+        QSaveFile target(path);
+        if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
             failure = msg::accessError();
-            target.close();
-            if (target.size() == 0)
-                target.remove();
-        }
     }
     if (!failure)
         return true;
@@ -180,6 +179,8 @@ void DataFileCommands::NewFile()
                 const BusyScope busy(m_state);
                 m_view.InitGrid();
             }
+            // Kept to refuse deleting it below: the open file cannot be the new one.
+            const QString previous = m_state.currentFile;
             dropCurrentFile();
 
             m_state.currentFile = path;
@@ -205,7 +206,10 @@ void DataFileCommands::NewFile()
                     finish(false);
                     return;
                 }
-                if (!QFile::remove(path) && QFileInfo::exists(path)) {
+                // The file that was open is refused as a file in use is, by the same message.
+                const bool wasOpen = !previous.isEmpty()
+                    && QFileInfo(path).canonicalFilePath() == QFileInfo(previous).canonicalFilePath();
+                if (wasOpen || (!QFile::remove(path) && QFileInfo::exists(path))) {
                     m_busy.setBusyCursor(false);
                     m_services.prompt->message(msg::unableToDeleteExisting());
                     m_state.currentFile.clear();

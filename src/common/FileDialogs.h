@@ -11,7 +11,8 @@ struct FileDialogRequest {
     QString startFolder;  // empty: the current folder
     QString fileName;     // initial text of the file-name box, e.g. "*.mdb"
     QStringList filters;  // "Description (*.ext)" entries, the first selected
-    bool mustExist = false;
+    bool mustExist = false;       // the file (and so its folder) must exist
+    bool folderMustExist = false; // the chosen name's folder must exist
 };
 
 // Open, save and folder dialogs; tests answer them from a script.

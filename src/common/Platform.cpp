@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace rs {
 
 bool FileExists(const QString& path)
@@ -52,6 +56,25 @@ QString executableName(const QString& base)
 #else
     return base;
 #endif
+}
+
+QString instanceLockPath(const QString& name, const QString& runtimeDir, const QString& tempDir,
+                         const QString& user)
+{
+    const QFileInfo runtime(runtimeDir);
+    if (!runtimeDir.isEmpty() && runtime.isDir() && runtime.isWritable())
+        return joinPath(QDir::toNativeSeparators(runtimeDir), name + QStringLiteral(".lock"));
+    return joinPath(QDir::toNativeSeparators(tempDir), name + u'-' + user + QStringLiteral(".lock"));
+}
+
+QString instanceLockPath(const QString& name)
+{
+#ifdef Q_OS_UNIX
+    const QString user = QString::number(::getuid());
+#else
+    const QString user = qEnvironmentVariable("USERNAME");
+#endif
+    return instanceLockPath(name, qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), user);
 }
 
 } // namespace rs

@@ -22,4 +22,12 @@ QString executableFolder();
 // Name of one of our programs with the platform's suffix ("RsBackup" or "RsBackup.exe").
 QString executableName(const QString& base);
 
+// Where the single-instance lock named name lives. One lock per user: in XDG_RUNTIME_DIR when it
+// names a writable folder (it is private to the user), else in the temporary folder under a name
+// that carries the user's id, so users of one machine never block each other.
+QString instanceLockPath(const QString& name);
+// The same rule over given values (runtimeDir may be empty; user is the id put in the name).
+QString instanceLockPath(const QString& name, const QString& runtimeDir, const QString& tempDir,
+                         const QString& user);
+
 } // namespace rs

@@ -11,10 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace rs;
 
@@ -284,6 +287,7 @@ TEST_F(DataFileFlows, NewFileNamesGetTheMdbExtension)
     EXPECT_EQ(req.fileName, QStringLiteral("*.mdb"));
     EXPECT_EQ(req.filters, (QStringList{QStringLiteral("Reelshelf files (*.mdb)"), QStringLiteral("All Files (*.*)")}));
     EXPECT_FALSE(req.mustExist);
+    EXPECT_TRUE(req.folderMustExist);
     // No default folder set: the dialog starts in the program folder.
     EXPECT_EQ(QDir(req.startFolder).canonicalPath(), QDir(dir.path()).canonicalPath());
     EXPECT_EQ(host.holdItMessages.constFirst(), QStringLiteral("\r\n\r\n...Creating and loading file..."));
@@ -351,6 +355,40 @@ TEST_F(DataFileFlows, NewOverAnExistingFileAsksBeforeDeletingIt)
     EXPECT_EQ(host.recordLabel, QStringLiteral("Records in file: (none)"));
 }
 
+// Answering Yes with the open catalogue's own path (here spelled through a link) must not delete
+// it: it is refused as a file in use, and its titles stay.
+TEST_F(DataFileFlows, NewOverTheOpenFileIsRefusedAndKeepsItsTitles)
+{
+    const QString open = catalogue(QStringLiteral("movies.mdb"));
+    openThroughDialog(open);
+    ASSERT_EQ(state.currentFile, open);
+    const QByteArray before = test::readFileBytes(open);
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    const QString sameFile = dir.file(QStringLiteral("sub/link.mdb"));
+    ASSERT_TRUE(QFile::link(open, sameFile));
+    fakes.prompt.messages.clear();
+
+    for (const QString& chosen : {open, sameFile}) {
+        if (state.currentFile.isEmpty())
+            openThroughDialog(open);
+        fakes.prompt.messages.clear();
+        fakes.files.answer(chosen);
+        fakes.prompt.answer(MsgAnswer::Yes);
+        commands->NewFile();
+        ASSERT_EQ(fakes.prompt.messages.size(), 2) << chosen.toStdString();
+        EXPECT_EQ(fakes.prompt.messages[0].title, QStringLiteral("File Already Exists"));
+        expectMessage(fakes.prompt.messages[1], MsgIcon::Information, QStringLiteral("Unable to delete existing file..."),
+                      QStringLiteral("Path/File access error: 75\r\n\r\nPlease investigate and try again."));
+        EXPECT_TRUE(state.currentFile.isEmpty());
+        EXPECT_EQ(test::readFileBytes(open), before) << chosen.toStdString();
+        EXPECT_TRUE(QFileInfo(chosen).exists());
+    }
+    // The catalogue still opens with its three titles.
+    openThroughDialog(open);
+    EXPECT_EQ(state.currentFile, open);
+    EXPECT_EQ(state.recordCount, 3);
+}
+
 TEST_F(DataFileFlows, NewWithoutTheTemplateReportsAndOpensNothing)
 {
     QFile::remove(dir.file(QStringLiteral("RSstruc.rsd")));
@@ -368,6 +406,38 @@ TEST_F(DataFileFlows, NewWithoutTheTemplateReportsAndOpensNothing)
     EXPECT_TRUE(state.currentFile.isEmpty());
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_FALSE(host.holdItOpen);
+    EXPECT_EQ(host.fileAtProgInit, QString());
+}
+
+// A copy that fails half-way (here the file size limit stands in for a full disk) leaves neither
+// the data file nor a partial copy in the folder.
+TEST_F(DataFileFlows, NewFileCopyFailingHalfWayLeavesNoPartialFile)
+{
+    const QString chosen = QDir::toNativeSeparators(dir.file(QStringLiteral("movies.mdb")));
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_GT(QFileInfo(dir.file(QStringLiteral("RSstruc.rsd"))).size(), 16384);
+    fakes.files.answer(chosen);
+
+    struct rlimit saved = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16384;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    commands->NewFile();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    ASSERT_EQ(fakes.prompt.messages.size(), 1);
+    expectMessage(fakes.prompt.messages[0], MsgIcon::Critical, QStringLiteral("Error creating file..."),
+                  QStringLiteral("Unable to create the new file:\r\n") + chosen
+                      + QStringLiteral("\r\n\r\nError #75 - Path/File access error\r\n\r\n"
+                                       "Investigate error and try again. (Note: The file named 'RSstruc.rsd' "
+                                       "must be present in your Reelshelf folder and the folder selected "
+                                       "for your new file must not be marked as 'Read Only.')"));
+    EXPECT_TRUE(state.currentFile.isEmpty());
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_EQ(host.fileAtProgInit, QString());
 }
 

@@ -2,7 +2,9 @@
 #include "common/PaperSizes.h"
 #include "common/Platform.h"
 
+#include <QDir>
 #include <QFile>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace rs;
@@ -23,6 +25,35 @@ TEST(Paths, JoinAndNamePart)
     EXPECT_EQ(joinPath(QStringLiteral("/a/b/"), QStringLiteral("c.ini")), QStringLiteral("/a/b/c.ini"));
     EXPECT_EQ(fileNamePart(QStringLiteral("/x.y/movies")), QStringLiteral("movies"));
     EXPECT_EQ(fileNamePart(QStringLiteral("movies.mdb")), QStringLiteral("movies.mdb"));
+}
+
+TEST(InstanceLock, OneLockPerUser)
+{
+    test::TempFolder runtime;
+    test::TempFolder temp;
+    const QString name = QStringLiteral("kfwsReelshlf1");
+    // The private runtime folder holds the lock under the plain name.
+    EXPECT_EQ(instanceLockPath(name, runtime.path(), temp.path(), QStringLiteral("1000")),
+              runtime.file(QStringLiteral("kfwsReelshlf1.lock")));
+    // Without one, the shared temporary folder holds one lock per user id.
+    for (const QString& missing : {QString(), runtime.file(QStringLiteral("gone"))}) {
+        EXPECT_EQ(instanceLockPath(name, missing, temp.path(), QStringLiteral("1000")),
+                  temp.file(QStringLiteral("kfwsReelshlf1-1000.lock")));
+        EXPECT_NE(instanceLockPath(name, missing, temp.path(), QStringLiteral("1000")),
+                  instanceLockPath(name, missing, temp.path(), QStringLiteral("1001")));
+    }
+
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    EXPECT_EQ(instanceLockPath(name), runtime.file(QStringLiteral("kfwsReelshlf1.lock")));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fallback = instanceLockPath(name);
+    EXPECT_TRUE(fallback.startsWith(QDir::toNativeSeparators(QDir::tempPath())));
+    EXPECT_TRUE(fallback.endsWith(QStringLiteral("kfwsReelshlf1-%1.lock").arg(::getuid())));
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(PaperSizes, CodesMapToRealSheets)

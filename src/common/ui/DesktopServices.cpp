@@ -1,6 +1,7 @@
 #include "common/ui/DesktopServices.h"
 
 #include "common/PaperSizes.h"
+#include "common/ui/FileDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,12 +89,7 @@ void QtPrompt::beep() { QApplication::beep(); }
 
 std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest& req)
 {
-    QFileDialog dlg(m_parent, req.title, req.startFolder);
-    dlg.setNameFilters(req.filters);
-    dlg.setFileMode(req.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!req.fileName.isEmpty() && !req.fileName.contains(QLatin1Char('*')))
-        dlg.selectFile(req.fileName);
+    FileDialog dlg(m_parent, req, m_prompt);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(dlg.selectedFiles().constFirst());
@@ -166,7 +162,7 @@ bool QtPrinters::supportsPaperSize(const QString& device, int code) const
     return false;
 }
 
-DesktopServices::DesktopServices() = default;
+DesktopServices::DesktopServices() { m_files.setPrompt(&m_prompt); }
 
 Services DesktopServices::services()
 {

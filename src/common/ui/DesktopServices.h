@@ -31,6 +31,8 @@ class QtFileDialogs final : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
+    // Where the open dialog reports a name it refuses.
+    void setPrompt(Prompt* prompt) { m_prompt = prompt; }
     std::optional<QString> openFile(const FileDialogRequest& req) override;
     std::optional<QStringList> openFiles(const FileDialogRequest& req) override;
     std::optional<QString> saveFile(const FileDialogRequest& req) override;
@@ -38,6 +40,7 @@ public:
 
 private:
     QWidget* m_parent;
+    Prompt* m_prompt = nullptr;
 };
 
 class DesktopShell final : public Shell {
