@@ -61,6 +61,8 @@ MainToolbar::MainToolbar(QWidget* parent) : GradientPanel(parent)
         b->setIconSize(QSize(24, 24));
         b->setFont(plain);
         b->setToolTip(toolTipFor(i));
+        // Pictures and the arrow glyph say nothing to a screen reader; the tool tip does.
+        b->setAccessibleName(toolTipFor(i));
         if (i == 2) {
             // The reports button: a wide button with a down-arrow glyph.
             b->setText(QStringLiteral("\u25BC"));

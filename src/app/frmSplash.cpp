@@ -17,6 +17,8 @@ frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("Reelshelf"));
+    setAccessibleName(QStringLiteral("Reelshelf"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     const QSize size(twipsToPixels(6135), twipsToPixels(5265));
     setFixedSize(size);
@@ -53,6 +55,26 @@ QString frmSplash::versionText()
     return QStringLiteral("%1.%2.%3").arg(RS_VERSION_MAJOR).arg(RS_VERSION_MINOR).arg(RS_VERSION_PATCH);
 }
 
+QRect frmSplash::titleArea() const
+{
+    const int d = height() / 2;
+    const int reelRight = width() / 10 + d - 1;
+    return QRect(reelRight + 20, height() / 4, width() - reelRight - 30, d / 2);
+}
+
+QFont frmSplash::titleFont() const
+{
+    QFont title = font();
+    title.setBold(true);
+    const int room = titleArea().width();
+    for (int points = 26; points > 8; --points) {
+        title.setPointSize(points);
+        if (QFontMetrics(title, this).horizontalAdvance(QStringLiteral("Reelshelf")) <= room)
+            break;
+    }
+    return title;
+}
+
 void frmSplash::resizeEvent(QResizeEvent*)
 {
     // Corners rounded by a 7 by 7 pixel ellipse.
@@ -82,12 +104,9 @@ void frmSplash::paintEvent(QPaintEvent*)
     const QRect reel(width() / 10, height() / 4, d, d);
     drawFilmReel(p, reel, QColor(220, 220, 230), QColor(12, 24, 64));
 
-    QFont title = font();
-    title.setPointSize(26);
-    title.setBold(true);
-    p.setFont(title);
+    p.setFont(titleFont());
     p.setPen(QColor(245, 245, 255));
-    const QRect textArea(reel.right() + 20, height() / 4, width() - reel.right() - 30, d / 2);
+    const QRect textArea = titleArea();
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Reelshelf"));
     QFont sub = font();
     sub.setPointSize(10);

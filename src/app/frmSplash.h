@@ -16,6 +16,11 @@ public:
     // major "." minor "." revision
     static QString versionText();
 
+    // Where the product name is drawn, and the font that shows it whole there (bold, at most 26
+    // points, smaller where the screen's fonts are wider).
+    QRect titleArea() const;
+    QFont titleFont() const;
+
 signals:
     void clicked();
 

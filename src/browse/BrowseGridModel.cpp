@@ -81,6 +81,14 @@ QVariant BrowseGridModel::headerData(int section, Qt::Orientation orientation, i
                                       QString(),                    QString()};
     if (role == Qt::DisplayRole && section >= 0 && section < kColumns)
         return headings.at(section);
+    // A screen reader lists the hidden columns too: they are named after their fields.
+    if (role == Qt::AccessibleTextRole && section >= 0 && section < kColumns) {
+        if (section == 6)
+            return QStringLiteral("Notes");
+        if (section == 7)
+            return QStringLiteral("RecID");
+        return headings.at(section);
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(section == kVolColumn ? Qt::AlignCenter
                                                                        : Qt::AlignLeft | Qt::AlignVCenter));

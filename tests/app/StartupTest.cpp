@@ -206,6 +206,18 @@ TEST_F(AppTest, SplashShowsTheVersion)
     EXPECT_EQ(s.findChild<QLabel*>("lblVersion")->text(), "Version");
 }
 
+TEST_F(AppTest, SplashShowsTheWholeTitleAndIsNamed)
+{
+    frmSplash s;
+    EXPECT_EQ(s.accessibleName(), "Reelshelf");
+    EXPECT_EQ(s.windowTitle(), "Reelshelf");
+    const QRect area = s.titleArea();
+    EXPECT_TRUE(s.rect().contains(area));
+    EXPECT_LE(QFontMetrics(s.titleFont(), &s).horizontalAdvance("Reelshelf"), area.width());
+    EXPECT_GE(s.titleFont().pointSize(), 12);
+    EXPECT_TRUE(s.titleFont().bold());
+}
+
 TEST_F(AppTest, ExitRecordsTheOpenFileAndReleasesIt)
 {
     const QString first = catalogue("first.mdb", 2);

@@ -5,6 +5,7 @@
 #include "catalogue/Engine.h"
 #include "common/ProcessState.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -240,6 +241,56 @@ TEST_F(Panel, ResizeBringsTheCurrentRowBackAsTopRowWithoutMovingTheRecord)
     EXPECT_EQ(data1.recordset()->absolutePosition(), 99);
     EXPECT_EQ(panel.detailText(0), QStringLiteral("Title 0100"));
     EXPECT_FALSE(state.skipRowChange);
+}
+
+// The current row near the bottom of a tall grid: making the window smaller hides it, and the
+// resize brings it back as the top row, still the same record.
+TEST_F(Panel, ShrinkingTheGridBringsAHiddenCurrentRowBackAsTopRow)
+{
+    panel.resize(900, 1000);
+    QApplication::processEvents();
+    open(200);
+    int lastShown = 1;
+    while (panel.isRowVisible(lastShown + 1))
+        ++lastShown;
+    ASSERT_GT(lastShown, 12);
+    panel.setGridCurrentRow(lastShown);
+    ASSERT_EQ(state.currentGridRow, lastShown);
+    ASSERT_EQ(grid()->rowAt(0), 0);
+
+    panel.resize(900, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.isRowVisible(lastShown));
+    EXPECT_EQ(grid()->rowAt(0), lastShown - 1) << "the current row is the top row";
+    EXPECT_EQ(panel.gridCurrentRow(), lastShown);
+    EXPECT_EQ(state.currentGridRow, lastShown);
+    EXPECT_EQ(data1.recordset()->absolutePosition(), lastShown - 1);
+    EXPECT_EQ(panel.detailText(0), QStringLiteral("Title %1").arg(lastShown, 4, 10, QLatin1Char('0')));
+    EXPECT_FALSE(state.skipRowChange);
+}
+
+// The selection model holds the current row whole, so the row reads as selected.
+TEST_F(Panel, CurrentRowIsTheSelectedRow)
+{
+    open(5);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid());
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(0, {}));
+    EXPECT_TRUE(table->tableInterface()->isRowSelected(0));
+    EXPECT_EQ(table->tableInterface()->selectedRowCount(), 1);
+
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(state.currentGridRow, 3);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(2, {}));
+    EXPECT_TRUE(table->tableInterface()->isRowSelected(2));
+    EXPECT_EQ(table->tableInterface()->selectedRowCount(), 1);
+
+    panel.setGridCurrentRow(5);
+    EXPECT_TRUE(table->tableInterface()->isRowSelected(4));
+    EXPECT_EQ(table->tableInterface()->selectedRowCount(), 1);
 }
 
 TEST_F(Panel, DetailBoxesHandTheFocusToTheGrid)

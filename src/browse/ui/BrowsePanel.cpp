@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,6 +84,8 @@ BrowsePanel::BrowsePanel(ProcessState& state, DataSource& data1, QWidget* parent
     m_grid->setAccessibleName(QStringLiteral("Browse Records"));
     m_grid->setWhatsThis(DataFileCommands::gridHelpText());
     m_grid->installEventFilter(this);
+    // GridResize waits for the viewport's own resize: only then does it know how many rows show.
+    m_grid->viewport()->installEventFilter(this);
     outer->addWidget(m_grid, 3);
 
     auto* detail = new QWidget(this);
@@ -122,6 +125,8 @@ BrowsePanel::BrowsePanel(ProcessState& state, DataSource& data1, QWidget* parent
         box->setFont(gridFont(true));
         box->setPalette(locked);
         box->setAccessibleName(captions[static_cast<std::size_t>(i)]);
+        // Not on the Tab chain: a box hands the focus back to the grid, so Tab would never leave it.
+        box->setFocusPolicy(Qt::ClickFocus);
         box->installEventFilter(this);
         m_details[static_cast<std::size_t>(i)] = box;
         auto* label = new QLabel(captions[static_cast<std::size_t>(i)], detail);
@@ -227,18 +232,20 @@ void BrowsePanel::setGridCurrentRow(int row, int col)
 
 void BrowsePanel::selectRow(int row)
 {
+    // The whole row, hidden columns too, so the row reads as selected (also to a screen reader);
+    // only columns 0 to 5 show.
     const QModelIndex first = m_model->index(row - 1, 0);
-    const QModelIndex last = m_model->index(row - 1, kLastShownColumn);
     if (first.isValid())
-        m_grid->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+        m_grid->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 bool BrowsePanel::isRowVisible(int row) const
 {
     if (row < 1 || row >= gridRows())
         return false;
+    // The whole row: one cut off at the bottom edge does not show its title.
     const int top = m_grid->rowViewportPosition(row - 1);
-    return top >= 0 && top < m_grid->viewport()->height();
+    return top >= 0 && top + m_grid->rowHeight(row - 1) <= m_grid->viewport()->height();
 }
 
 void BrowsePanel::setTopRow(int row)
@@ -445,10 +452,27 @@ QString BrowsePanel::recordCountLabel() const
 bool BrowsePanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             emit statusTextRequested(DataFileCommands::gridHelpText());
-        else if (event->type() == QEvent::Resize)
+        } else if (event->type() == QEvent::KeyPress) {
+            // Ctrl+Tab and Ctrl+Shift+Tab leave the grid like Tab and Shift+Tab.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && key->modifiers().testFlag(Qt::ControlModifier)) {
+                const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+                focusNextPrevChild(!back);
+                return true;
+            }
+        }
+        return false;
+    }
+    // A resize of the grid, seen once its viewport has the new size (scroll bars coming and going
+    // resize only the viewport, and move no row).
+    if (watched == m_grid->viewport()) {
+        if (event->type() == QEvent::Resize && m_grid->size() != m_gridSize) {
+            m_gridSize = m_grid->size();
             GridResize();
+        }
         return false;
     }
     if (event->type() == QEvent::FocusIn) {

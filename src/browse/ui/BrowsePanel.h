@@ -46,7 +46,8 @@ public:
     int gridCurrentRow() const;
     // Makes a row current at column col; the row-change handler sees it as any other move.
     void setGridCurrentRow(int row, int col = 0);
-    // Selects row from column 0 through column 5 without making another row current.
+    // Selects the whole row (columns 0 to 5 show; the hidden two go with them) without making
+    // another row current.
     void selectRow(int row);
     bool isRowVisible(int row) const;
     void setTopRow(int row);
@@ -84,6 +85,7 @@ private:
     std::array<QWidget*, 8> m_details{};
     bool m_detailsPending = false;
     bool m_resizeQueued = false;
+    QSize m_gridSize; // the grid's size at the last GridResize
 };
 
 } // namespace rs

@@ -1,5 +1,7 @@
 #include "browse/ui/SortSearchBar.h"
 
+#include "common/Twips.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,9 @@ namespace rs {
 
 namespace {
 
+// Widest the search text box (or the type pick list in its place) grows, in twips.
+constexpr int kSearchBoxMaxWidth = 2880;
+
 void setTag(QWidget* w, const QString& text) { w->setProperty("tag", text); }
 
 QLabel* buddyLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy)
@@ -18,6 +23,8 @@ QLabel* buddyLabel(QWidget* parent, const QString& name, const QString& text, QW
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setBuddy(buddy);
+    // A list is announced by its value; the name and the label relation say what it is.
+    buddy->setAccessibleName(QString(text).remove(QLatin1Char(':')));
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
@@ -81,6 +88,9 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("txtSrch"));
     m_text->setMinimumWidth(40);
+    // Room for a title's words, not the whole width of a wide window.
+    m_text->setMaximumWidth(twipsToPixels(kSearchBoxMaxWidth, logicalDpiX()));
+    m_srch[2]->setMaximumWidth(twipsToPixels(kSearchBoxMaxWidth, logicalDpiX()));
     setTag(m_text, QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
 
     const char* captions[3] = {"Find First", "Find Next", "Reset"};
@@ -111,6 +121,18 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_text, 1);
     for (auto* b : m_buttons)
         layout->addWidget(b);
+    layout->addStretch(1);
+    // The criterion list, the type pick list and the text box stand under "Search:" with the
+    // field list; each gets a label of its own for a screen reader, not shown.
+    const struct {
+        const char* name;
+        const char* text;
+        QWidget* buddy;
+    } unseen[] = {{"lblSrchCrit", "Search criterion:", m_srch[1]},
+                  {"lblSrchType", "Search type:", m_srch[2]},
+                  {"lblSrchText", "Search text:", m_text}};
+    for (const auto& u : unseen)
+        buddyLabel(this, QString::fromLatin1(u.name), QString::fromLatin1(u.text), u.buddy)->hide();
 
     connect(m_sort, &QComboBox::activated, this, [this] { emit sortPicked(); });
     connect(m_view, &QComboBox::activated, this, [this](int index) { emit viewPicked(index); });

@@ -13,6 +13,8 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent)
 void GradientPanel::setCaption(const QString& caption)
 {
     m_caption = caption;
+    // The caption is painted, not a label: name the panel with it so a screen reader has it.
+    setAccessibleName(caption);
     update();
 }
 

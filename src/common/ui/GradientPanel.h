@@ -11,6 +11,7 @@ class GradientPanel : public QWidget {
 public:
     explicit GradientPanel(QWidget* parent = nullptr);
 
+    // Also the panel's accessible name.
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
     void setCaptionAlignment(Qt::Alignment alignment);
