@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 #include "app/frmSplash.h"
 #include "app/frmVideoDB.h"
+#include "common/Dialogs.h"
 #include "common/Platform.h"
 #include "common/ProcessState.h"
 #include "common/TerminationSignals.h"
@@ -8,8 +9,41 @@
 #include "settings/SettingsPlacement.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QSessionManager>
+
+namespace {
+
+// The modal windows of the start-up (the tip of the day) with an end requested: SIGTERM is taken
+// only while one is up, so it can close it and let the start-up finish; a window that would
+// come after the request is not shown. Kept signals wait in the pipe until the start-up is over.
+class StartupDialogs final : public rs::Dialogs {
+public:
+    StartupDialogs(rs::Dialogs& inner, rs::TerminationSignals& termination)
+        : m_inner(inner), m_termination(termination)
+    {
+    }
+    int run(QDialog& dialog) override
+    {
+        if (!starting)
+            return m_inner.run(dialog);
+        if (endRequested)
+            return QDialog::Rejected;
+        m_termination.setEnabled(true);
+        const int result = m_inner.run(dialog);
+        m_termination.setEnabled(false);
+        return result;
+    }
+    bool starting = true;
+    bool endRequested = false;
+
+private:
+    rs::Dialogs& m_inner;
+    rs::TerminationSignals& m_termination;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,20 +66,36 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     rs::DesktopServices desktop;
+    StartupDialogs startupDialogs(*desktop.services().dialogs, termination);
     rs::AppContext ctx{state, desktop.services()};
+    ctx.services.dialogs = &startupDialogs;
     ctx.lockPath = rs::instanceLockPath(QStringLiteral("kfwsReelshlf1"));
     ctx.splash = &splash;
 
     rs::frmVideoDB window(ctx);
     desktop.setParentWindow(&window);
-    if (!window.Load()) {
+
+    // SIGTERM (a logout, `kill`) and the end of the desktop session close the main window, which
+    // runs the normal shut-down: placement stored, the open file into the recent list. During
+    // the start-up they close its modal window, and the window closes once the start-up is done.
+    const auto shutDown = [&] {
+        if (startupDialogs.starting) {
+            startupDialogs.endRequested = true;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
+        window.close();
+    };
+    QObject::connect(&termination, &rs::TerminationSignals::terminationRequested, &window, shutDown);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&](QSessionManager&) { shutDown(); });
+
+    const bool loaded = window.Load();
+    startupDialogs.starting = false;
+    if (!loaded || startupDialogs.endRequested) {
         window.close();
         return 0;
     }
-    // SIGTERM (a logout, `kill`) and the end of the desktop session close the main window, which
-    // runs the normal shut-down: placement stored, the open file into the recent list.
-    QObject::connect(&termination, &rs::TerminationSignals::terminationRequested, &window, [&window] { window.close(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager&) { window.close(); });
     termination.setEnabled(true);
     return QApplication::exec();
 }

@@ -39,9 +39,15 @@ bool waitForFile(const QString& path, const QProcess& process)
 } // namespace
 
 // The real program in a program folder of its own, with its own user folders: SIGTERM ends it
-// through the normal shut-down, which stores the placement and lets go of the instance lock.
-TEST(Entry, SigtermRunsTheNormalShutDown)
+// through the normal shut-down, which stores the placement and lets go of the instance lock. With
+// the tip of the day on, the signal may come while the tip is up: the start-up finishes first.
+class Entry : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(TipOfTheDay, Entry, ::testing::Bool());
+
+TEST_P(Entry, SigtermRunsTheNormalShutDown)
 {
+    const bool tipOfTheDay = GetParam();
     TempFolder program;
     TempFolder data;
     TempFolder user;
@@ -56,7 +62,8 @@ TEST(Entry, SigtermRunsTheNormalShutDown)
     NoPrompt prompt;
     ASSERT_TRUE(WriteIniKey(QStringLiteral("Files"), QStringLiteral("autol"), QStringLiteral("1"), ini, prompt));
     ASSERT_TRUE(WriteIniKey(QStringLiteral("Files"), QStringLiteral("1recf"), movies, ini, prompt));
-    ASSERT_TRUE(WriteIniKey(QStringLiteral("Prefs"), QStringLiteral("dstod"), QStringLiteral("0"), ini, prompt));
+    ASSERT_TRUE(WriteIniKey(QStringLiteral("Prefs"), QStringLiteral("dstod"), tipOfTheDay ? QStringLiteral("1") : QStringLiteral("0"),
+                            ini, prompt));
 
     const QString runtime = user.file(QStringLiteral("run"));
     QDir().mkpath(runtime);
