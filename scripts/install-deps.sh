@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info qt6-qpa-plugins
   clang-format-14
+  tidy libreoffice-writer-nogui
 )
 
 missing=()

@@ -195,12 +195,34 @@ void ReportComposer::ComposeFullRept(Recordset& records)
 
 void ReportComposer::composeDocument(DataSource& Data1)
 {
+    ReportInput input;
+    input.data1 = &Data1;
+    composeDocument(input);
+}
+
+bool ReportComposer::compose(ReportInput& input)
+{
+    const Composition composition = compositionFor(m_settings.request.reportKind());
+    if (!composition)
+        return false;
+    composition(*this, input);
+    return true;
+}
+
+bool ReportComposer::composeDocument(ReportInput& input)
+{
     PageEvents* previous = m_engine.listener();
     m_engine.setListener(this);
     m_engine.killDoc();
     m_engine.startDoc();
+    if (m_engine.error() != engine_err::None) {
+        m_engine.killDoc();
+        m_engine.setListener(previous);
+        return false;
+    }
+    bool composed = false;
     try {
-        ComposeFullRept(Data1);
+        composed = compose(input);
     } catch (...) {
         // A record source that fails mid-walk leaves no half report, and no listener that may be gone.
         m_engine.killDoc();
@@ -209,6 +231,30 @@ void ReportComposer::composeDocument(DataSource& Data1)
     }
     m_engine.endDoc();
     m_engine.setListener(previous);
+    return composed;
+}
+
+namespace {
+
+void fullListing(ReportComposer& composer, ReportInput& input)
+{
+    if (input.data1)
+        composer.ComposeFullRept(*input.data1);
+}
+
+} // namespace
+
+Composition compositionFor(ReportKind kind)
+{
+    switch (kind) {
+    case ReportKind::Titles:
+    case ReportKind::Stars:
+    case ReportKind::Volume:
+    case ReportKind::IndividualStar:
+        return fullListing;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace rs

@@ -16,10 +16,24 @@ namespace {
 
 QString inches(double twips) { return QString::number(twips / TwipsPerInch, 'f', 3) + QStringLiteral("in"); }
 
+// The report font first, then the faces that stand in for it where it is missing.
+QString fontFamily(const QString& name)
+{
+    const QString lower = name.toLower();
+    QString fallback = QStringLiteral("'Liberation Sans',Helvetica,sans-serif");
+    if (lower.contains(QLatin1String("courier")) || lower.contains(QLatin1String("mono")))
+        fallback = QStringLiteral("'Liberation Mono',monospace");
+    else if (lower.contains(QLatin1String("times")) || (lower.contains(QLatin1String("serif")) && !lower.contains(QLatin1String("sans"))))
+        fallback = QStringLiteral("'Liberation Serif',serif");
+    QString quoted = name;
+    quoted.remove(u'\'').remove(u'"').remove(u'<').remove(u'>').remove(u';').remove(u'{').remove(u'}');
+    return u'\'' + quoted + QStringLiteral("',") + fallback;
+}
+
 QString fontCss(const FontStyle& f)
 {
-    return QStringLiteral("font-family:'%1';font-size:%2pt;font-weight:%3;font-style:%4")
-        .arg(f.name.toHtmlEscaped(), QString::number(f.size), f.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+    return QStringLiteral("font-family:%1;font-size:%2pt;font-weight:%3;font-style:%4")
+        .arg(fontFamily(f.name), QString::number(f.size), f.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
              f.italic ? QStringLiteral("italic") : QStringLiteral("normal"));
 }
 
@@ -43,45 +57,50 @@ public:
     bool run();
 
 private:
-    void table(const DocTable& dt);
+    // Classes of one table: its row spacings and the cell fonts that differ from its own.
+    struct TableClasses {
+        QHash<QPair<int, int>, int> spacing;
+        QHash<QString, int> fonts;
+    };
+    static QString cellFont(const DocTable& dt, const TableCell& cell);
+    // The style rules of table number id, collected before the body so they stand in the head.
+    QString tableStyle(const DocTable& dt, const QString& id, TableClasses& classes) const;
+    void table(const DocTable& dt, const QString& id, const TableClasses& classes);
+    QString band(const PageBand& b, const char* element) const;
     void put(const QString& text) { m_sink.put(text.toUtf8()); }
 
     const ReportDocument& m_doc;
     ChunkedOutput m_sink;
-    int m_tables = 0;
 };
 
-void Html::table(const DocTable& dt)
+QString Html::cellFont(const DocTable& dt, const TableCell& cell)
+{
+    FontStyle f = dt.font;
+    if (cell.fontSize)
+        f.size = *cell.fontSize;
+    if (cell.bold)
+        f.bold = *cell.bold;
+    if (cell.italic)
+        f.italic = *cell.italic;
+    return f == dt.font ? QString() : fontCss(f);
+}
+
+QString Html::tableStyle(const DocTable& dt, const QString& id, TableClasses& classes) const
 {
     const ReportTable& t = *dt.table;
-    const std::vector<SpanInfo> spans = resolveSpans(t);
     const int cols = t.columnCount();
-    const QString id = QStringLiteral("t%1").arg(++m_tables);
-
-    // Classes for the few distinct row spacings and cell fonts, declared before the table.
-    QHash<QPair<int, int>, int> spacing;
-    QHash<QString, int> fonts;
-    auto cellFont = [&](const TableCell& cell) {
-        FontStyle f = dt.font;
-        if (cell.fontSize)
-            f.size = *cell.fontSize;
-        if (cell.bold)
-            f.bold = *cell.bold;
-        if (cell.italic)
-            f.italic = *cell.italic;
-        return f == dt.font ? QString() : fontCss(f);
-    };
     const int first = t.hasHeading ? 0 : 1;
     for (int r = first; r < int(t.rows.size()); ++r) {
         const TableRow& row = t.rows[r];
-        spacing.insert({row.spaceAbove, row.spaceBelow}, int(spacing.size()));
+        if (!classes.spacing.contains({row.spaceAbove, row.spaceBelow}))
+            classes.spacing.insert({row.spaceAbove, row.spaceBelow}, int(classes.spacing.size()));
         for (int c = 0; c < cols; ++c) {
-            const QString css = cellFont(row.cells[c]);
-            if (!css.isEmpty() && !fonts.contains(css))
-                fonts.insert(css, int(fonts.size()));
+            const QString css = cellFont(dt, row.cells[c]);
+            if (!css.isEmpty() && !classes.fonts.contains(css))
+                classes.fonts.insert(css, int(classes.fonts.size()));
         }
     }
-    QString style = QStringLiteral("<style>\n#%1{border-collapse:collapse;table-layout:fixed;width:%2;%3;%4}\n"
+    QString style = QStringLiteral("#%1{border-collapse:collapse;table-layout:fixed;width:%2;%3;%4}\n"
                                    "#%1 td,#%1 th{padding:1pt 1.8pt;vertical-align:top;text-align:left;%4%5}\n"
                                    "#%1 .c{text-align:center}#%1 .r{text-align:right}#%1 .m{vertical-align:middle}"
                                    "#%1 .f{padding-left:0;padding-right:0}\n")
@@ -94,15 +113,26 @@ void Html::table(const DocTable& dt)
         style += QStringLiteral("#%1 th{background:%2}\n").arg(id, t.headingShade.name());
     if (t.bodyShade.isValid())
         style += QStringLiteral("#%1 td{background:%2}\n").arg(id, t.bodyShade.name());
-    for (auto it = spacing.constBegin(); it != spacing.constEnd(); ++it)
+    for (auto it = classes.spacing.constBegin(); it != classes.spacing.constEnd(); ++it)
         style += QStringLiteral("#%1 .s%2>*{padding-top:%3pt;padding-bottom:%4pt}\n")
                      .arg(id)
                      .arg(it.value())
                      .arg((it.key().first + 20) / 20.0)
                      .arg((it.key().second + 20) / 20.0);
-    for (auto it = fonts.constBegin(); it != fonts.constEnd(); ++it)
+    for (auto it = classes.fonts.constBegin(); it != classes.fonts.constEnd(); ++it)
         style += QStringLiteral("#%1 .g%2{%3}\n").arg(id).arg(it.value()).arg(it.key());
-    style += QStringLiteral("</style>\n<table id=\"%1\">\n<colgroup>").arg(id);
+    return style;
+}
+
+void Html::table(const DocTable& dt, const QString& id, const TableClasses& classes)
+{
+    const ReportTable& t = *dt.table;
+    const std::vector<SpanInfo> spans = resolveSpans(t);
+    const int cols = t.columnCount();
+    const int first = t.hasHeading ? 0 : 1;
+    const auto& spacing = classes.spacing;
+    const auto& fonts = classes.fonts;
+    QString style = QStringLiteral("<table id=\"%1\">\n<colgroup>").arg(id);
     for (const auto& c : t.columns)
         style += QStringLiteral("<col style=\"width:%1\">").arg(inches(c.width));
     put(style + QStringLiteral("</colgroup>\n"));
@@ -130,7 +160,7 @@ void Html::table(const DocTable& dt)
                 classes << QStringLiteral("m");
             if (t.columns[c].underscore)
                 classes << QStringLiteral("f");
-            const QString css = cellFont(cell);
+            const QString css = cellFont(dt, cell);
             if (!css.isEmpty())
                 classes << QStringLiteral("g%1").arg(fonts.value(css));
             line += u'<' + tag;
@@ -149,13 +179,35 @@ void Html::table(const DocTable& dt)
     put(t.rows.size() > 1 ? QStringLiteral("</tbody>\n</table>\n") : QStringLiteral("</table>\n"));
 }
 
+QString Html::band(const PageBand& b, const char* element) const
+{
+    if (b.empty())
+        return QString();
+    const QString tag = QString::fromLatin1(element);
+    return QStringLiteral("<%1 class=\"band\"><span>%2</span><span>%3</span><span>%4</span></%1>\n")
+        .arg(tag, escapeLines(b.left), escapeLines(b.centre), escapeLines(b.right));
+}
+
 bool Html::run()
 {
     const double width = m_doc.pageWidth - m_doc.marginLeft - m_doc.marginRight;
-    put(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-                       "<style>body{margin:0.5in auto;width:%2;color:#000;background:#fff}"
-                       "p{margin:0}hr{border:0;margin:0 0 4pt 0}</style>\n</head>\n<body>\n")
-            .arg(m_doc.title.toHtmlEscaped(), inches(width)));
+    // Every style rule goes in the head, so the tables' rules are collected first.
+    std::vector<TableClasses> classes;
+    QString tableRules;
+    for (const DocBlock& b : m_doc.blocks)
+        if (const auto* t = std::get_if<DocTable>(&b)) {
+            classes.emplace_back();
+            tableRules += tableStyle(*t, QStringLiteral("t%1").arg(classes.size()), classes.back());
+        }
+    const PageBand& footer = m_doc.firstFooter;
+    put(QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+                       "<style>\nbody{margin:0.5in auto;width:%2;color:#000;background:#fff}\n"
+                       "p{margin:0}hr{border:0;margin:0 0 4pt 0}\n"
+                       ".band{display:flex;justify-content:space-between;margin-top:12pt;padding-top:3pt;"
+                       "border-top:1px solid #000;%3}\n.band span{flex:1}.band span+span{text-align:center}"
+                       ".band span:last-child{text-align:right}\n%4</style>\n</head>\n<body>\n")
+            .arg(m_doc.title.toHtmlEscaped(), inches(width), fontCss(footer.font), tableRules));
+    int tables = 0;
     for (const DocBlock& b : m_doc.blocks) {
         if (const auto* rule = std::get_if<DocRule>(&b)) {
             put(QStringLiteral("<hr style=\"border-top:%1pt solid #000\">\n").arg(QString::number(qMax(0.5, rule->width / 20.0))));
@@ -167,9 +219,12 @@ bool Html::run()
             put(QStringLiteral("<p style=\"text-align:%1;%2\">%3</p>\n")
                     .arg(textAlign(tx->align), fontCss(tx->font), escapeLines(tx->text)));
         } else if (const auto* t = std::get_if<DocTable>(&b)) {
-            table(*t);
+            table(*t, QStringLiteral("t%1").arg(tables + 1), classes[size_t(tables)]);
+            ++tables;
         }
     }
+    // The footer the printed pages carry: the report's name and the user's.
+    put(band(footer, "footer"));
     put(QStringLiteral("</body>\n</html>\n"));
     m_sink.flush();
     return m_sink.ok();

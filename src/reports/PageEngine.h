@@ -90,6 +90,9 @@ public:
     bool inDoc() const { return m_inDoc; }
     void setJobName(const QString& name) { m_jobName = name; }
     QString jobName() const { return m_jobName; }
+    // The open document's title (PDF metadata, RTF and HTML titles); the job name until set.
+    void setDocumentTitle(const QString& title) { m_doc.title = title; }
+    QString documentTitle() const { return m_doc.title; }
 
     // Printer
     QStringList devices() const;
@@ -222,8 +225,9 @@ public:
     void setExportFile(const QString& path) { m_exportFile = path; }
     int exportFormat() const { return m_exportFormat; }
     void setExportFormat(int f) { m_exportFormat = f; }
-    // Writes the composed pages as a PDF; false when the file cannot be written.
-    bool writePdf(const QString& path) const;
+    // Writes the composed pages as a PDF; false when the file cannot be written (error tells why),
+    // and then nothing is left at path.
+    bool writePdf(const QString& path, QString* error = nullptr) const;
     // Error text of the last export that failed, empty otherwise.
     QString exportError() const { return m_exportError; }
 

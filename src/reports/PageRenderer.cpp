@@ -3,7 +3,7 @@
 #include "common/Twips.h"
 #include "reports/PageEngine.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -37,30 +37,41 @@ void renderPage(QPainter& painter, const PageEngine& engine, int number)
     painter.restore();
 }
 
-bool PageEngine::writePdf(const QString& path) const
+bool PageEngine::writePdf(const QString& path, QString* error) const
 {
-    QFile file(path);
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // Written beside the target and put in its place when complete: never a partial file.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QPdfWriter writer(&file);
-    writer.setResolution(TwipsPerInch);
-    writer.setTitle(m_jobName);
-    writer.setCreator(QStringLiteral("Reelshelf"));
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth() / TwipsPerInch, pageHeight() / TwipsPerInch), QPageSize::Inch),
-                                     QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    const int count = pageCount();
-    for (int p = 1; p <= count; ++p) {
-        if (p > 1)
-            writer.newPage();
-        // The writer's resolution makes one device unit one twip.
-        renderPage(painter, *this, p);
+        return fail(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1440);
+        writer.setTitle(m_doc.title.isEmpty() ? m_jobName : m_doc.title);
+        writer.setCreator(QStringLiteral("Reelshelf"));
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth() / 1440.0, pageHeight() / 1440.0), QPageSize::Inch),
+                                         QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return fail(QStringLiteral("The PDF could not be started."));
+        }
+        const int count = pageCount();
+        for (int p = 1; p <= count; ++p) {
+            if (p > 1)
+                writer.newPage();
+            // The writer's resolution makes one device unit one twip.
+            renderPage(painter, *this, p);
+        }
+        painter.end();
     }
-    painter.end();
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 } // namespace rs

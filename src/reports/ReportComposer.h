@@ -5,6 +5,9 @@
 #include "reports/ReportSinks.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
 
 namespace rs {
 
@@ -25,6 +28,18 @@ struct ReportSettings {
     QString dataFilePath;         // shown in the heading block
 };
 
+// Where a report's rows come from: Data1's record source (kinds 0-3, 5), the grid as shown (4).
+struct ReportInput {
+    DataSource* data1 = nullptr;
+    std::function<QVector<QStringList>()> gridRows;
+};
+
+class ReportComposer;
+// One report kind's composition; the compositions are values in one table by kind.
+using Composition = void (*)(ReportComposer& composer, ReportInput& input);
+// The composition of a kind, or null when there is none.
+Composition compositionFor(ReportKind kind);
+
 // Composes the reports on the page engine and answers its page events with the page frame:
 // first-page top margin, page rules, and the "Printed ..."/"Page n of m" stamps on pages 2+.
 class ReportComposer : public PageEvents {
@@ -39,6 +54,13 @@ public:
 
     // Starts a document, composes by kind and ends it, with this object listening.
     void composeDocument(DataSource& Data1);
+    // Composes the request's kind inside the engine's open document; false when the kind has no
+    // composition.
+    bool compose(ReportInput& input);
+    // killDoc, startDoc, compose, endDoc with this object listening; false when the engine refused
+    // the document (its error tells why) or the kind has no composition. A record source that
+    // fails on the way leaves no document and rethrows.
+    bool composeDocument(ReportInput& input);
 
     void pageStarted(int page) override;
     void pageEnded(int page) override;

@@ -36,6 +36,8 @@ void ReportComposer::applyReportFont()
 void ReportComposer::pageFrame(const FrameTexts& texts)
 {
     PageEngine& e = m_engine;
+    // Each report is named by its heading in the files it is written to.
+    e.setDocumentTitle(texts.headingTitle + QStringLiteral(" - ") + texts.secondLine);
     // 1. Margins.
     e.setMarginLeft(QStringLiteral(".5in"));
     e.setMarginRight(QStringLiteral(".5in"));

@@ -13,3 +13,104 @@ Message fontNotFound()
 }
 
 } // namespace rs::msg
+
+namespace rs::reportmsg {
+
+namespace {
+const QString unableToProceed = QStringLiteral("Unable to proceed...");
+const QString pleaseNote = QStringLiteral("Please note...");
+} // namespace
+
+Message noActiveRecords()
+{
+    return {MsgIcon::Warning, unableToProceed, QStringLiteral("There are no active records in file.")};
+}
+
+Message noDisplayedRecords()
+{
+    return {MsgIcon::Warning, unableToProceed, QStringLiteral("There are no displayed records to print.")};
+}
+
+Message printerUnavailable(int code)
+{
+    const QString text = code == 3 || code == 4 || code == 6
+        ? QStringLiteral("Windows reports the currently selected printer is unavailable ... please investigate and try again.")
+        : QStringLiteral("Unexpected error received from the currently selected printer [") + QString::number(code)
+            + QStringLiteral("] ... please investigate and try again.");
+    return {MsgIcon::Information, QStringLiteral("Unable to access the printer"), text};
+}
+
+Message fontNotSupported()
+{
+    return {MsgIcon::Critical, QStringLiteral("Font error..."),
+            QStringLiteral("The selected font is not supported by your printer!") + crlf + crlf
+                + QStringLiteral("Please choose another font to be used with the currently selected printer ")
+                + QStringLiteral("or select a different printer.")};
+}
+
+Message noCollation()
+{
+    return {MsgIcon::Information, pleaseNote,
+            QStringLiteral("The selected printer does not support collation ... normal printing will be used.")};
+}
+
+Message noTwoSided()
+{
+    return {MsgIcon::Information, pleaseNote,
+            QStringLiteral("The selected printer does not support two-sided printing ... single-sided printing will be used.")};
+}
+
+Message noCopies()
+{
+    return {MsgIcon::Information, pleaseNote,
+            QStringLiteral("The selected printer does not support multiple copies ... single copy printing will be used.")};
+}
+
+Message notValidExportName(const QString& name, const QString& kind)
+{
+    return {MsgIcon::Warning, unableToProceed, name + QStringLiteral(" is not a valid ") + kind + QStringLiteral(" filename.")};
+}
+
+Message wrongExtension(const QString& kind)
+{
+    return {MsgIcon::Warning, QStringLiteral("ILLEGAL FILE NAME"),
+            QStringLiteral("File should be saved with the '") + kind + QStringLiteral("' extension.")};
+}
+
+Message exportSaved(const QString& name, const QString& kind)
+{
+    return {MsgIcon::Question, QStringLiteral("File export complete!"),
+            QStringLiteral("Your file has been saved as:") + crlf + name + crlf + crlf
+                + QStringLiteral("Do you want to open this file with your 'default' ") + kind
+                + QStringLiteral(" files application now?"),
+            MsgButtons::YesNo};
+}
+
+Message exportFailed(const QString& name, const QString& reason)
+{
+    return {MsgIcon::Critical, QStringLiteral("Error During Save"),
+            QStringLiteral("The report could not be saved as:") + crlf + name + crlf + crlf + reason};
+}
+
+Message replaceExisting(const QString& name)
+{
+    return {MsgIcon::Warning, QStringLiteral("Confirm Save As"),
+            name + QStringLiteral(" already exists.") + crlf + QStringLiteral("Do you want to replace it?"), MsgButtons::YesNo};
+}
+
+Message saveError(int number, const QString& description)
+{
+    return {MsgIcon::Critical, QStringLiteral("Error During Save"), QString::number(number) + QStringLiteral(": ") + description};
+}
+
+Message gotoRange(int pages)
+{
+    return {MsgIcon::Warning, QStringLiteral("Sorry!"), QStringLiteral("You must enter a value between 1 and ") + QString::number(pages)};
+}
+
+Message helpMissing(const QString& caption)
+{
+    return {MsgIcon::Information, caption, QStringLiteral("Unable to display help... the Help file was not found.")};
+}
+
+} // namespace rs::reportmsg

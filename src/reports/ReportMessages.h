@@ -8,3 +8,32 @@ namespace rs::msg {
 Message fontNotFound();
 
 } // namespace rs::msg
+
+namespace rs {
+
+// The fixed texts of the report commands, the preview window and its dialogs.
+namespace reportmsg {
+
+Message noActiveRecords();
+Message noDisplayedRecords();
+// Error codes 3, 4 and 6 read as an unavailable printer; any other as an unexpected error.
+Message printerUnavailable(int code);
+Message fontNotSupported();
+Message noCollation();
+Message noTwoSided();
+Message noCopies();
+Message notValidExportName(const QString& name, const QString& kind);
+Message wrongExtension(const QString& kind);
+Message exportSaved(const QString& name, const QString& kind);
+Message exportFailed(const QString& name, const QString& reason);
+Message replaceExisting(const QString& name);
+Message saveError(int number, const QString& description);
+Message gotoRange(int pages);
+Message helpMissing(const QString& caption);
+
+inline const QString composing = QStringLiteral("Composing report ...");
+inline const QString composingGrid = QStringLiteral("Composing currently displayed grid...");
+inline const QString updating = QStringLiteral("Please wait ... updating with new settings");
+
+} // namespace reportmsg
+} // namespace rs

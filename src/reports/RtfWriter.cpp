@@ -122,7 +122,9 @@ void Rtf::table(const DocTable& dt)
     const QByteArray border = t.border ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10" : "";
     for (int r = t.hasHeading ? 0 : 1; r < int(t.rows.size()); ++r) {
         const TableRow& row = t.rows[r];
-        QByteArray def = "\\trowd\\trgaph72\\trleft" + QByteArray::number(qRound(left));
+        // The same inner padding as the pages: 36 twips left and right, 20 above and below.
+        QByteArray def = "\\trowd\\trgaph36\\trleft" + QByteArray::number(qRound(left))
+            + "\\trpaddl36\\trpaddr36\\trpaddt20\\trpaddb20\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
         if (r == 0)
             def += "\\trhdr";
         if (row.keepWithNext)
@@ -145,6 +147,8 @@ void Rtf::table(const DocTable& dt)
                 cd += "\\clcbpat2";
             const TableCell& cell = row.cells[c];
             const CellAlign align = cell.align.value_or(t.columns[c].align);
+            if (t.columns[c].underscore)
+                cd += "\\clpadl0\\clpadfl3\\clpadr0\\clpadfr3";
             cd += align == CellAlign::LeftMiddle || (t.columns[c].plus && s.rowSpan > 1) ? "\\clvertalc" : "\\clvertalt";
             def += cd + "\\cellx" + QByteArray::number(edges[size_t(ownerCol + colSpan - 1)]);
             FontStyle f = dt.font;
@@ -197,10 +201,16 @@ bool Rtf::run()
     out += band(m_doc.laterFooter, "footer", false, laterBottom, false);
     put(out);
 
-    for (const DocBlock& b : m_doc.blocks) {
+    for (size_t i = 0; i < m_doc.blocks.size(); ++i) {
+        const DocBlock& b = m_doc.blocks[i];
         if (const auto* rule = std::get_if<DocRule>(&b)) {
             const int w = std::clamp(qRound(rule->width), 1, 75);
-            put("\\pard\\plain\\brdrb\\brdrs\\brdrw" + QByteArray::number(w) + "\\sb0\\sa0\\fs4\\par\n");
+            put("\\pard\\plain\\sb0\\sa0\\sl-20\\slmult0\\brdrb\\brdrs\\brdrw" + QByteArray::number(w)
+                + "\\brsp0\\fs2 \\par\n");
+            // A bordered paragraph straight before a table row upsets some word processors; a
+            // plain spacer keeps them apart and gives the gap the pages have.
+            if (i + 1 < m_doc.blocks.size() && std::holds_alternative<DocTable>(m_doc.blocks[i + 1]))
+                put("\\pard\\plain\\sb0\\sa0\\sl-60\\slmult0\\fs2 \\par\n");
         } else if (const auto* p = std::get_if<DocParagraph>(&b)) {
             put("\\pard\\plain" + alignment(p->align) + '{' + fontRun(p->font) + escape(p->text) + "}\\par\n");
         } else if (const auto* tx = std::get_if<DocText>(&b)) {

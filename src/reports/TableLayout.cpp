@@ -5,6 +5,7 @@
 #include "reports/TextWrap.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rs {
 
@@ -119,12 +120,10 @@ void TableLayout::run()
 
     int r = m_firstBody;
     while (r < m_rows) {
-        int end = r;
-        double h = m_height[size_t(r)];
-        while (end + 1 < m_rows && m_table.rows[end].keepWithNext) {
-            ++end;
-            h += m_height[size_t(end)];
-        }
+        const int end = chainEnd(r);
+        double h = 0;
+        for (int k = r; k <= end; ++k)
+            h += m_height[size_t(k)];
         if (h <= freshRoom()) {
             // The heading row goes with the rows below it, never alone at the foot of a page.
             if (m_y + pendingHeading() + h > bottom() + 0.5 && !m_fresh)
@@ -141,12 +140,37 @@ void TableLayout::run()
     startSegment(); // a table of a heading row alone still shows it
     for (int c = 0; c < m_cols; ++c)
         if (m_spans[size_t(c)].row >= 0) {
-            drawBox(m_spans[size_t(c)].row, c, m_spans[size_t(c)].segTop, m_y, 0, true);
+            drawSpanPiece(c, m_y);
             m_spans[size_t(c)].row = -1;
         }
     fullWidthLine(m_y);
     m_engine.m_y = m_y;
     m_engine.m_x = m_engine.marginLeft();
+}
+
+int TableLayout::chainEnd(int r) const
+{
+    const double room = freshRoom();
+    int end = r;
+    for (int k = r; k <= end && k < m_rows; ++k) {
+        if (m_table.rows[k].keepWithNext && k + 1 < m_rows)
+            end = std::max(end, k + 1);
+        for (int c = 0; c < m_cols; ++c) {
+            const Cell& cl = m_cells[size_t(k) * size_t(m_cols) + size_t(c)];
+            if (cl.covered || cl.rowSpan <= 1)
+                continue;
+            const int last = std::min(m_rows - 1, k + cl.rowSpan - 1);
+            if (last <= end)
+                continue;
+            // A span taller than a page cannot stay together; its rows flow on.
+            double h = 0;
+            for (int j = k; j <= last && h <= room; ++j)
+                h += m_height[size_t(j)];
+            if (h <= room)
+                end = last;
+        }
+    }
+    return end;
 }
 
 void TableLayout::placeTallRow(int r)
@@ -216,8 +240,19 @@ void TableLayout::startSegment()
 void TableLayout::placeRow(int r, int firstLine, double pieceHeight, bool lastPiece)
 {
     startSegment();
+    double height = pieceHeight > 0 ? pieceHeight : m_height[size_t(r)];
+    if (lastPiece) {
+        // Spans ending here may still have lines to show after a break cut them.
+        double extra = spanShortfall(r, m_y);
+        if (extra > 0 && pieceHeight <= 0 && !m_fresh && m_y + height + extra > bottom() + 0.5) {
+            breakPage();
+            startSegment();
+            extra = spanShortfall(r, m_y);
+        }
+        height += std::max(0.0, extra);
+    }
     const double top = m_y;
-    const double bot = top + (pieceHeight > 0 ? pieceHeight : m_height[size_t(r)]);
+    const double bot = top + height;
     for (int c = 0; c < m_cols; ++c) {
         const Cell& cl = cell(r, c);
         if (cl.covered)
@@ -225,7 +260,7 @@ void TableLayout::placeRow(int r, int firstLine, double pieceHeight, bool lastPi
         if (cl.rowSpan == 1)
             drawBox(r, c, top, bot, firstLine, true);
         else
-            m_spans[size_t(c)] = OpenSpan{r, r + cl.rowSpan - 1, top};
+            m_spans[size_t(c)] = OpenSpan{r, r + cl.rowSpan - 1, top, 0};
     }
     drawRowLines(r, top, bot);
     m_y = bot;
@@ -235,18 +270,54 @@ void TableLayout::placeRow(int r, int firstLine, double pieceHeight, bool lastPi
     for (int c = 0; c < m_cols; ++c) {
         OpenSpan& span = m_spans[size_t(c)];
         if (span.row >= 0 && span.endRow == r) {
-            drawBox(span.row, c, span.segTop, bot, 0, true);
+            drawSpanPiece(c, bot);
             span.row = -1;
         }
     }
+}
+
+double TableLayout::spanShortfall(int r, double top) const
+{
+    double extra = 0;
+    for (int c = 0; c < m_cols; ++c) {
+        const OpenSpan& span = m_spans[size_t(c)];
+        if (span.row < 0 || span.endRow != r)
+            continue;
+        const Cell& cl = m_cells[size_t(span.row) * size_t(m_cols) + size_t(c)];
+        const int left = int(cl.lines.size()) - span.nextLine;
+        if (left <= 0)
+            continue;
+        const double need = left * m_engine.m_fonts.lineHeight(cl.font) + 2 * VPad + m_table.rows[span.row].spaceAbove
+            + m_table.rows[r].spaceBelow;
+        const double have = top + m_height[size_t(r)] - span.segTop;
+        extra = std::max(extra, need - have);
+    }
+    return extra;
+}
+
+void TableLayout::drawSpanPiece(int c, double bottom)
+{
+    OpenSpan& span = m_spans[size_t(c)];
+    const Cell& cl = cell(span.row, c);
+    const int n = int(cl.lines.size());
+    if (span.nextLine < n) {
+        span.nextLine += drawBox(span.row, c, span.segTop, bottom, span.nextLine, true);
+        return;
+    }
+    // Every line was shown above the break: show the cell again when it fits whole.
+    const double lh = m_engine.m_fonts.lineHeight(cl.font);
+    const bool whole = n > 0 && innerHeight(span.row, span.segTop, bottom, 0) + 0.5 >= n * lh;
+    drawBox(span.row, c, span.segTop, bottom, whole ? 0 : n, true);
 }
 
 void TableLayout::breakPage()
 {
     // Spans cut by the break show their part here and their text again on the next page.
     for (int c = 0; c < m_cols; ++c)
-        if (m_spans[size_t(c)].row >= 0)
-            drawBox(m_spans[size_t(c)].row, c, m_spans[size_t(c)].segTop, m_y, 0, true);
+        if (m_spans[size_t(c)].row >= 0) {
+            drawSpanPiece(c, m_y);
+            m_spans[size_t(c)].segTop = m_y;
+        }
     fullWidthLine(m_y);
     m_engine.newPage();
     m_y = m_engine.m_y;
@@ -261,7 +332,13 @@ void TableLayout::fullWidthLine(double y)
     m_engine.target().lines.push_back(PageLine{float(m_colX.front()), float(y), float(m_colX.back()), float(y), m_lineWidth});
 }
 
-void TableLayout::drawBox(int r, int c, double top, double bottom, int firstLine, bool shade)
+double TableLayout::innerHeight(int r, double top, double bottom, int firstLine) const
+{
+    const TableRow& row = m_table.rows[r];
+    return bottom - VPad - (top + VPad + (firstLine == 0 ? row.spaceAbove : 0));
+}
+
+int TableLayout::drawBox(int r, int c, double top, double bottom, int firstLine, bool shade)
 {
     const Cell& cl = cell(r, c);
     Page& page = m_engine.target();
@@ -273,7 +350,7 @@ void TableLayout::drawBox(int r, int c, double top, double bottom, int firstLine
             page.fills.push_back(PageFill{float(left), float(top), float(right - left), float(bottom - top), color.rgb()});
     }
     if (cl.lines.isEmpty() || firstLine >= cl.lines.size())
-        return;
+        return 0;
     const TableRow& row = m_table.rows[r];
     const ColumnFormat& fmt = m_table.columns[c];
     const CellAlign align = m_table.rows[r].cells[c].align.value_or(fmt.align);
@@ -282,19 +359,19 @@ void TableLayout::drawBox(int r, int c, double top, double bottom, int firstLine
     const double pad = fmt.underscore ? 0 : HPad;
     const double innerTop = top + VPad + (firstLine == 0 || cl.rowSpan > 1 ? row.spaceAbove : 0);
     const double innerBottom = bottom - VPad;
+    // Lines that fit the box; the first one may use the padding.
+    int fit = std::max(0, int(std::floor((innerBottom - innerTop + 0.5) / lh)));
+    if (fit == 0 && innerTop + lh <= bottom + 0.5)
+        fit = 1;
+    fit = std::min(fit, int(cl.lines.size()) - firstLine);
     double textTop = innerTop;
-    const int count = int(cl.lines.size()) - firstLine;
     if (align == CellAlign::LeftMiddle || (fmt.plus && cl.rowSpan > 1)) {
-        const double free = innerBottom - innerTop - count * lh;
+        const double free = innerBottom - innerTop - fit * lh;
         if (free > 0)
             textTop += free / 2;
     }
-    for (int i = firstLine; i < cl.lines.size(); ++i) {
+    for (int i = firstLine; i < firstLine + fit; ++i) {
         const double lineTop = textTop + (i - firstLine) * lh;
-        if (lineTop + lh > innerBottom + 0.5 && i > firstLine)
-            break;
-        if (lineTop + lh > bottom + 0.5)
-            break;
         const QString& text = cl.lines[i];
         if (text.isEmpty())
             continue;
@@ -305,6 +382,7 @@ void TableLayout::drawBox(int r, int c, double top, double bottom, int firstLine
         }
         page.texts.push_back(PageText{float(x), float(lineTop + fm.ascent()), cl.font, text});
     }
+    return fit;
 }
 
 void TableLayout::drawRowLines(int r, double top, double bot)

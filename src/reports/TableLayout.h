@@ -11,9 +11,10 @@ namespace rs {
 class PageEngine;
 
 // Flows one table onto the engine's pages from its current y: rows measured with wrapped cell
-// texts, the heading row repeated on every page, keep-with-next chains moved whole, a row split
-// only when it alone is taller than a page, and a cell spanning rows across a break shown again
-// at the top of the next page.
+// texts, the heading row repeated on every page, keep-with-next chains and the rows of a spanned
+// cell moved whole when they fit on a page, a row split only when it alone is taller than a page.
+// A spanned cell cut by a break goes on with its next line on the next page; once all its lines
+// were shown, later pieces show it again whole when it fits there.
 class TableLayout {
 public:
     TableLayout(PageEngine& engine, const ReportTable& table, const FontStyle& baseFont);
@@ -37,6 +38,7 @@ private:
         int row = -1;    // owner row; -1: none
         int endRow = -1;
         double segTop = 0;
+        int nextLine = 0; // first line not shown yet
     };
 
     Cell& cell(int r, int c) { return m_cells[size_t(r) * size_t(m_cols) + size_t(c)]; }
@@ -46,10 +48,19 @@ private:
     void startSegment();
     double freshRoom() const;      // room for rows on a new page below the heading row
     double pendingHeading() const; // height of a heading row not yet drawn on this page
+    // Last row of the run starting at r that goes on one page: keep-with-next rows and the rows of
+    // spanned cells that fit on a page.
+    int chainEnd(int r) const;
     void placeRow(int r, int firstLine = 0, double pieceHeight = -1, bool lastPiece = true);
+    // Extra height row r needs so the spans ending in it show their remaining lines.
+    double spanShortfall(int r, double top) const;
+    // Draws the piece of an open span between its segment top and bottom.
+    void drawSpanPiece(int c, double bottom);
     void placeTallRow(int r);
     void breakPage();
-    void drawBox(int r, int c, double top, double bottom, int firstLine, bool shade);
+    // Returns the number of lines drawn.
+    int drawBox(int r, int c, double top, double bottom, int firstLine, bool shade);
+    double innerHeight(int r, double top, double bottom, int firstLine) const;
     void drawRowLines(int r, double top, double bottom);
     void fullWidthLine(double y);
     double bottom() const;

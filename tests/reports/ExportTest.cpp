@@ -215,7 +215,7 @@ TEST_F(Export, HtmlIsOnePageWithHeadingTableSpansAndClosingLine)
     EXPECT_TRUE(html.contains(QStringLiteral("\u00B7  Number of records included in this report: 4  \u00B7")));
     EXPECT_TRUE(html.contains(QStringLiteral("th{background:#e0e0e0}")));
     // Notes rows: italic and a point smaller than the report font.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.g\\d+\\{font-family:'Arial';font-size:9pt;font-weight:normal;font-style:italic\\}"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.g\\d+\\{font-family:'Arial','Liberation Sans',Helvetica,sans-serif;font-size:9pt;font-weight:normal;font-style:italic\\}"))
                     .match(html).hasMatch());
     EXPECT_TRUE(html.trimmed().endsWith(QStringLiteral("</html>")));
 }

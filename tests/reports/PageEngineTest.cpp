@@ -349,6 +349,96 @@ TEST_F(LayoutFixture, SpanAcrossABreakShowsItsTextAgain)
         EXPECT_EQ(pageTexts(engine, p).count(QStringLiteral("Everything")), 1) << "page " << p;
 }
 
+// Where a text stands: page and baseline of each occurrence.
+QList<QPair<int, float>> occurrences(const PageEngine& e, const QString& text)
+{
+    QList<QPair<int, float>> out;
+    for (int p = 1; p <= e.pageCount(); ++p)
+        for (const auto& t : e.page(p).texts)
+            if (t.text.contains(text))
+                out.append({p, t.baseline});
+    return out;
+}
+
+TEST_F(LayoutFixture, SpannedRowsThatFitAPageMoveTogether)
+{
+    // A star cell of three lines over two rows, reaching past the foot of page 1: both rows and
+    // every name go to page 2.
+    const QString stars = QStringLiteral("François Müller, Thomas Lopez, Joseph Rodriguez");
+    for (const double room : {300.0, 500.0, 700.0}) {
+        engine.killDoc();
+        engine.startDoc();
+        engine.setTableBorder(7);
+        engine.paragraph(QStringLiteral("above"));
+        engine.setCurrentY(engine.pageHeight() - engine.marginBottom() - room);
+        engine.startTable();
+        engine.addTable(QStringLiteral("+<1in|<3in"), QStringLiteral("Star(s)|Title"),
+                        stars + QStringLiteral("|First title") + RowSep + stars + QStringLiteral("|Second title"));
+        engine.setTableCell(TableCellAttr::RowSpan, 1, 1, 2);
+        engine.endTable();
+        engine.endDoc();
+        for (const char* name : {"François", "Thomas", "Joseph"}) {
+            const auto at = occurrences(engine, QString::fromUtf8(name));
+            ASSERT_EQ(at.size(), 1) << name << " room " << room;
+        }
+        const auto first = occurrences(engine, QStringLiteral("First title"));
+        const auto second = occurrences(engine, QStringLiteral("Second title"));
+        ASSERT_EQ(first.size(), 1);
+        ASSERT_EQ(second.size(), 1);
+        EXPECT_EQ(first[0].first, second[0].first) << "room " << room;
+        EXPECT_EQ(occurrences(engine, QStringLiteral("Joseph"))[0].first, first[0].first);
+    }
+}
+
+TEST_F(LayoutFixture, TitleAndItsNotesRowStayTogether)
+{
+    engine.paragraph(QStringLiteral("above"));
+    engine.setCurrentY(engine.pageHeight() - engine.marginBottom() - 420);
+    engine.startTable();
+    engine.addTable(QStringLiteral("<3in|<1in|<1in"), QString(),
+                    QStringLiteral("The Title|1|x") + RowSep + QStringLiteral("||The notes"));
+    engine.setTableCell(TableCellAttr::RowSpan, 1, 1, 2);
+    engine.endTable();
+    engine.endDoc();
+    ASSERT_EQ(engine.pageCount(), 2);
+    EXPECT_EQ(occurrences(engine, QStringLiteral("The Title"))[0].first, 2);
+    EXPECT_EQ(occurrences(engine, QStringLiteral("The notes"))[0].first, 2);
+}
+
+TEST_F(LayoutFixture, SpanTallerThanAPageContinuesItsLinesOnTheNextPage)
+{
+    // Room on page 1 for about two rows: the cell's first lines stand there, the rest at the top of
+    // page 2, each once, in order.
+    QStringList names;
+    for (int i = 1; i <= 8; ++i)
+        names << QStringLiteral("Name%1").arg(i);
+    engine.paragraph(QStringLiteral("above"));
+    engine.setCurrentY(engine.pageHeight() - engine.marginBottom() - 600);
+    engine.startTable();
+    engine.addTable(QStringLiteral("<2in|<3in"), QString(), rows(120, QStringLiteral("Item")));
+    engine.setTableCell(TableCellAttr::Text, 1, 1, names.join(QStringLiteral("\r\n")));
+    engine.setTableCell(TableCellAttr::RowSpan, 1, 1, 120);
+    engine.endTable();
+    engine.endDoc();
+    ASSERT_GE(engine.pageCount(), 3);
+    QStringList seen;
+    QList<int> pages;
+    for (int p = 1; p <= engine.pageCount(); ++p)
+        for (const auto& t : pageTexts(engine, p))
+            if (t.startsWith(QStringLiteral("Name"))) {
+                seen << t;
+                pages << p;
+            }
+    ASSERT_GE(seen.size(), names.size());
+    EXPECT_EQ(seen.mid(0, names.size()), names);
+    EXPECT_EQ(pages.front(), 1);
+    EXPECT_EQ(pages[names.size() - 1], 2);
+    // Nothing drawn below the text area.
+    for (int p = 1; p <= engine.pageCount(); ++p)
+        for (const auto& item : engine.page(p).texts)
+            EXPECT_LE(item.baseline, engine.pageHeight() - engine.marginBottom());
+}
+
 TEST_F(LayoutFixture, LongCellTextWrapsInsideItsColumn)
 {
     const QString longText = QStringLiteral("word ").repeated(60) + QStringLiteral("Supercalifragilistic").repeated(6);

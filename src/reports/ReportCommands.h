@@ -1,0 +1,83 @@
+#pragma once
+
+#include "reports/ReportRequest.h"
+
+#include <QString>
+
+namespace rs {
+
+class Prompt;
+
+// The browse view as the report commands use it.
+class ReportBrowseView {
+public:
+    virtual ~ReportBrowseView() = default;
+    virtual bool fileOpen() const = 0;
+    virtual bool filterInEffect() const = 0;
+    // The title-letter view shows "Show All".
+    virtual bool showingAll() const = 0;
+    virtual int recordCount() const = 0;
+    // The text of the browse sort field list.
+    virtual QString sortField() const = 0;
+    virtual QString recordSource() const = 0;
+    // The current record and grid row, to be put back after the report.
+    virtual int recordPosition() const = 0;
+    virtual void setRecordPosition(int position) = 0;
+    // Switches Data1's record source with the busy flag held.
+    virtual void switchRecordSource(const QString& source) = 0;
+    // Moves to the last and first record of the switched source and counts them; a count that
+    // cannot be read is 0.
+    virtual int countRecords() = 0;
+    // Switches back to the saved query of the current browse sort order.
+    virtual void restoreSortSource() = 0;
+    // Grid disabled and not redrawn while a report is up.
+    virtual void freezeGrid(bool frozen) = 0;
+    virtual void focusGrid() = 0;
+};
+
+// The main window's frame: status caption, pointer, the please-wait box, the front.
+class ReportWindowFrame {
+public:
+    virtual ~ReportWindowFrame() = default;
+    virtual void resetStatusCaption() = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+    // Shows HoldIt with the message (behind two line breaks) and the meter at 0 with "0%".
+    virtual void showHoldIt(const QString& message, bool meter) = 0;
+    virtual void closeHoldIt() = 0;
+    virtual void bringToFront() = 0;
+};
+
+// Opens the print preview window modally over a request and returns when it closed.
+class ReportLauncher {
+public:
+    virtual ~ReportLauncher() = default;
+    virtual void runPreview(const ReportRequest& request) = 0;
+};
+
+// The Reports menu's commands: preconditions and their messages, the record source switched for
+// the report and put back afterwards, the request, the please-wait box and the preview window.
+class ReportCommands {
+public:
+    ReportCommands(ReportBrowseView& view, ReportWindowFrame& frame, ReportLauncher& launcher, Prompt& prompt);
+
+    // Full listings by titles, by star(s) and by volume number.
+    void fullListing(ReportKind kind);
+    // The grid as shown; a filter does not stop it and the record source is not changed.
+    void gridReport();
+    // A report over a query built by a report dialog (one star, custom): the request's kind and
+    // its dialog values are kept, the count is filled here.
+    void queryReport(ReportRequest request, const QString& query);
+
+private:
+    // Runs the preview over a request with the view frozen, and puts the view back on every path.
+    // source: the record source to switch to ("" keeps the browse source); sortSwitch: switch
+    // back to the sort order's query afterwards.
+    void run(ReportRequest request, const QString& source, bool countSwitched, bool sortSwitch);
+
+    ReportBrowseView& m_view;
+    ReportWindowFrame& m_frame;
+    ReportLauncher& m_launcher;
+    Prompt& m_prompt;
+};
+
+} // namespace rs

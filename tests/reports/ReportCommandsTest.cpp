@@ -1,0 +1,234 @@
+#include "Fakes.h"
+#include "reports/ReportCommands.h"
+#include "reports/ReportMessages.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace rs;
+
+namespace {
+
+// The browse view as a log of what the commands did to it.
+class FakeView final : public ReportBrowseView {
+public:
+    bool fileOpen() const override { return open; }
+    bool filterInEffect() const override { return filter; }
+    bool showingAll() const override { return all; }
+    int recordCount() const override { return count; }
+    QString sortField() const override { return sort; }
+    QString recordSource() const override { return source; }
+    int recordPosition() const override { return position; }
+    void setRecordPosition(int p) override
+    {
+        position = p;
+        log << QStringLiteral("position %1").arg(p);
+    }
+    void switchRecordSource(const QString& s) override
+    {
+        source = s;
+        log << QStringLiteral("source ") + s;
+    }
+    int countRecords() override { return switchedCount; }
+    void restoreSortSource() override
+    {
+        source = sortSource;
+        log << QStringLiteral("sort source");
+    }
+    void freezeGrid(bool frozen) override
+    {
+        this->frozen = frozen;
+        log << (frozen ? QStringLiteral("freeze") : QStringLiteral("thaw"));
+    }
+    void focusGrid() override { log << QStringLiteral("focus"); }
+
+    bool open = true, filter = false, all = true, frozen = false;
+    int count = 10, switchedCount = 25, position = 7;
+    QString sort = QStringLiteral("Video Title");
+    QString source = QStringLiteral("TitleSort");
+    QString sortSource = QStringLiteral("TitleSort");
+    QStringList log;
+};
+
+class FakeFrame final : public ReportWindowFrame {
+public:
+    void resetStatusCaption() override { log << QStringLiteral("caption"); }
+    void setBusyCursor(bool busy) override { log << (busy ? QStringLiteral("busy") : QStringLiteral("normal")); }
+    void showHoldIt(const QString& message, bool meter) override
+    {
+        holdIt = true;
+        log << QStringLiteral("holdit ") + message + (meter ? QStringLiteral(" meter") : QString());
+    }
+    void closeHoldIt() override
+    {
+        holdIt = false;
+        log << QStringLiteral("close holdit");
+    }
+    void bringToFront() override { log << QStringLiteral("front"); }
+    bool holdIt = false;
+    QStringList log;
+};
+
+class FakeLauncher final : public ReportLauncher {
+public:
+    explicit FakeLauncher(FakeView& view) : m_view(view) {}
+    void runPreview(const ReportRequest& r) override
+    {
+        requests << r;
+        sourceDuring = m_view.source;
+        frozenDuring = m_view.frozen;
+        if (fail)
+            throw std::runtime_error("preview failed");
+    }
+    QList<ReportRequest> requests;
+    QString sourceDuring;
+    bool frozenDuring = false;
+    bool fail = false;
+
+private:
+    FakeView& m_view;
+};
+
+struct Commands : ::testing::Test {
+    FakeView view;
+    FakeFrame frame;
+    FakeLauncher launcher{view};
+    test::ScriptedPrompt prompt;
+    ReportCommands commands{view, frame, launcher, prompt};
+
+    void expectRestored(const QString& source, int position = 7)
+    {
+        EXPECT_EQ(view.source, source);
+        EXPECT_EQ(view.position, position);
+        EXPECT_FALSE(view.frozen);
+        EXPECT_FALSE(frame.holdIt);
+        EXPECT_EQ(frame.log.back(), QStringLiteral("normal"));
+    }
+};
+
+TEST_F(Commands, FilterOrNoFileOnlyBeeps)
+{
+    for (const auto kind : {ReportKind::Titles, ReportKind::Stars, ReportKind::Volume}) {
+        view.filter = true;
+        commands.fullListing(kind);
+        view.filter = false;
+        view.open = false;
+        commands.fullListing(kind);
+        view.open = true;
+    }
+    EXPECT_EQ(prompt.beeps, 6);
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_TRUE(launcher.requests.isEmpty());
+    EXPECT_TRUE(view.log.isEmpty());
+}
+
+TEST_F(Commands, EmptyFileHasNoActiveRecords)
+{
+    view.count = 0;
+    commands.fullListing(ReportKind::Titles);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].title, QStringLiteral("Unable to proceed..."));
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("There are no active records in file."));
+    EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(launcher.requests.isEmpty());
+    EXPECT_TRUE(view.log.isEmpty());
+
+    commands.gridReport();
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[1].text, QStringLiteral("There are no displayed records to print."));
+    EXPECT_EQ(prompt.messages[1].title, QStringLiteral("Unable to proceed..."));
+}
+
+TEST_F(Commands, LetterViewListsEveryTitleAndComesBack)
+{
+    view.all = false;
+    view.source = QStringLiteral("SELECT * FROM [TitleSort] WHERE [Video Title] Like 'B*'");
+    const QString letter = view.source;
+    commands.fullListing(ReportKind::Titles);
+    ASSERT_EQ(launcher.requests.size(), 1);
+    const ReportRequest& r = launcher.requests[0];
+    EXPECT_EQ(r.kind, 0);
+    EXPECT_EQ(r.recordCount, 25);
+    EXPECT_EQ(r.sortLabel, QStringLiteral("Video Title"));
+    EXPECT_EQ(launcher.sourceDuring, QStringLiteral("TitleSort"));
+    EXPECT_TRUE(launcher.frozenDuring);
+    expectRestored(letter);
+    EXPECT_TRUE(frame.log.contains(QStringLiteral("holdit Composing report ... meter")));
+}
+
+TEST_F(Commands, SortOrderDecidesWhetherTheSourceSwitches)
+{
+    struct Case {
+        ReportKind kind;
+        const char* sort;
+        const char* during;
+        bool switches;
+        const char* label;
+    } cases[] = {
+        {ReportKind::Titles, "Video Title", "LocationSort", false, "Video Title"},
+        {ReportKind::Titles, "Location", "TitleSort", true, "Video Title"},
+        {ReportKind::Stars, "Star(s)", "LocationSort", false, "Star(s)"},
+        {ReportKind::Stars, "Video Title", "StarSort", true, "Star(s)"},
+        {ReportKind::Volume, "Volume #", "LocationSort", false, "Volume Number"},
+        {ReportKind::Volume, "Category", "VolumeSort", true, "Volume Number"},
+    };
+    for (const auto& c : cases) {
+        view.log.clear();
+        view.sort = QString::fromUtf8(c.sort);
+        view.source = view.sortSource = QStringLiteral("LocationSort");
+        launcher.requests.clear();
+        commands.fullListing(c.kind);
+        ASSERT_EQ(launcher.requests.size(), 1) << c.sort;
+        EXPECT_EQ(launcher.sourceDuring, QString::fromUtf8(c.during)) << c.sort;
+        EXPECT_EQ(launcher.requests[0].recordCount, 10) << c.sort;
+        EXPECT_EQ(launcher.requests[0].sortLabel, QString::fromUtf8(c.label));
+        EXPECT_EQ(view.log.contains(QStringLiteral("sort source")), c.switches) << c.sort;
+        expectRestored(QStringLiteral("LocationSort"));
+    }
+}
+
+TEST_F(Commands, LetterViewWithNothingToListSaysSoAndComesBack)
+{
+    view.all = false;
+    view.switchedCount = 0;
+    view.source = QStringLiteral("letter query");
+    commands.fullListing(ReportKind::Stars);
+    EXPECT_TRUE(launcher.requests.isEmpty());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("There are no active records in file."));
+    expectRestored(QStringLiteral("letter query"));
+}
+
+TEST_F(Commands, GridReportPrintsWhatAFilterShows)
+{
+    view.filter = true;
+    view.source = QStringLiteral("filter query");
+    commands.gridReport();
+    ASSERT_EQ(launcher.requests.size(), 1);
+    EXPECT_EQ(launcher.requests[0].kind, 4);
+    EXPECT_EQ(launcher.requests[0].recordCount, 10);
+    EXPECT_EQ(launcher.sourceDuring, QStringLiteral("filter query"));
+    EXPECT_TRUE(frame.log.contains(QStringLiteral("holdit Composing currently displayed grid... meter")));
+    expectRestored(QStringLiteral("filter query"));
+}
+
+TEST_F(Commands, AFailingPreviewStillRestoresTheViewAndClosesTheBox)
+{
+    view.all = false;
+    view.source = QStringLiteral("letter query");
+    launcher.fail = true;
+    EXPECT_THROW(commands.fullListing(ReportKind::Volume), std::runtime_error);
+    expectRestored(QStringLiteral("letter query"));
+    EXPECT_TRUE(frame.log.contains(QStringLiteral("close holdit")));
+}
+
+TEST(ReportKinds, CaptionsAndTexts)
+{
+    EXPECT_EQ(reportKindInfo(ReportKind::Titles).windowCaption, QStringLiteral("Reelshelf Report"));
+    EXPECT_EQ(reportKindInfo(ReportKind::Grid).windowCaption, QStringLiteral("Reelshelf Report - Currently Displayed Grid records"));
+    EXPECT_EQ(reportKindInfo(ReportKind::Custom).windowCaption, QStringLiteral("Reelshelf - Custom Report"));
+    EXPECT_EQ(reportKindInfo(ReportKind::Volume).command, QStringLiteral("Full listing by &Volume No."));
+    EXPECT_EQ(reportKindInfo(ReportKind::Stars).savedQuery, QStringLiteral("StarSort"));
+}
+
+} // namespace
