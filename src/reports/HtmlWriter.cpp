@@ -184,8 +184,9 @@ QString Html::band(const PageBand& b, const char* element) const
     if (b.empty())
         return QString();
     const QString tag = QString::fromLatin1(element);
+    auto part = [](const QString& text) { return text.isEmpty() ? QStringLiteral("&nbsp;") : escapeLines(text); };
     return QStringLiteral("<%1 class=\"band\"><span>%2</span><span>%3</span><span>%4</span></%1>\n")
-        .arg(tag, escapeLines(b.left), escapeLines(b.centre), escapeLines(b.right));
+        .arg(tag, part(b.left), part(b.centre), part(b.right));
 }
 
 bool Html::run()
