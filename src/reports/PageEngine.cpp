@@ -457,7 +457,8 @@ bool PageEngine::printDoc() { return printPages(1, pageCount()); }
 
 bool PageEngine::printPages(int from, int to)
 {
-    if (!hasPrinter()) {
+    // A queue that went away since it was chosen is unavailable, not a job sent nowhere.
+    if (!hasPrinter() || (m_printers && !m_printers->devices().contains(m_device))) {
         m_error = engine_err::NoDevice;
         return false;
     }

@@ -4,6 +4,7 @@
 #include "common/ui/DesktopServices.h"
 #include "reports/PageEngine.h"
 #include "reports/PageRenderer.h"
+#include "reports/PreviewRules.h"
 #include "reports/ui/PreviewWidget.h"
 #include "reports/ui/PrinterOutput.h"
 
@@ -248,6 +249,85 @@ TEST(CupsPrinting, RealQueuePrintsTheSamePagesAsThePdf)
     ASSERT_FALSE(range.isEmpty());
     EXPECT_EQ(test::pdfPageCount(range), 2);
     QFile::remove(range);
+}
+
+} // namespace
+
+namespace {
+
+bool cupsQueueReady(const QString& queue)
+{
+    int rc = 0;
+    test::runTool(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue}, &rc);
+    return rc == 0;
+}
+
+TEST(CupsPrinting, TwoCollatedCopiesOfPagesTwoToThreeMakeAFourPageJob)
+{
+    const QString queue = qEnvironmentVariable("RS_CUPS_QUEUE", QStringLiteral("RsTestPDF"));
+    if (!cupsQueueReady(queue))
+        GTEST_SKIP() << "no CUPS queue " << queue.toStdString();
+    QtPrinters printers;
+    test::TempFolder dir;
+    test::FakeServices services;
+    PageEngine engine(&printers);
+    PrinterOutput output;
+    engine.setOutput(&output);
+    engine.setDevice(queue);
+    test::composeSampleListing(engine, services, dir, 90);
+    ASSERT_GE(engine.pageCount(), 3);
+
+    // The queue's PPD has no duplex: the probe leaves the two-sided box off and disabled.
+    const OutputOptions probed = probeOutput(engine, true, false, false);
+    EXPECT_FALSE(probed.twoSidedEnabled);
+    EXPECT_FALSE(probed.twoSidedChecked);
+    EXPECT_TRUE(probed.copiesEnabled);
+    EXPECT_TRUE(probed.collateEnabled);
+    EXPECT_EQ(engine.duplex(), 1);
+
+    engine.setCopies(2);
+    engine.setCollate(1);
+    const QDateTime start = QDateTime::currentDateTime();
+    ASSERT_TRUE(engine.printPages(2, 3));
+    const QString printed = waitForCupsPdf(start, 60000);
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_EQ(test::pdfPageCount(printed), 4);
+    QFile::remove(printed);
+}
+
+TEST(CupsPrinting, PausedOrVanishedQueueDoesNotHang)
+{
+    const QString queue = qEnvironmentVariable("RS_CUPS_QUEUE", QStringLiteral("RsTestPDF"));
+    if (!cupsQueueReady(queue))
+        GTEST_SKIP() << "no CUPS queue " << queue.toStdString();
+    // A queue of our own, paused, then removed.
+    const QString spare = queue + QStringLiteral("Spare");
+    int rc = 0;
+    test::runTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), spare, QStringLiteral("-E"), QStringLiteral("-v"),
+                                              QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                                              QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}, &rc);
+    if (rc != 0)
+        GTEST_SKIP() << "lpadmin cannot add a queue here";
+    QtPrinters printers;
+    test::TempFolder dir;
+    test::FakeServices services;
+    PageEngine engine(&printers);
+    PrinterOutput output;
+    engine.setOutput(&output);
+    engine.setDevice(spare);
+    ASSERT_EQ(engine.device(), spare);
+    test::composeSampleListing(engine, services, dir, 30);
+    test::runTool(QStringLiteral("cupsdisable"), {spare});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(engine.printPages(1, 1)); // queued on the paused queue
+    EXPECT_LT(timer.elapsed(), 30000);
+    test::runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), spare});
+    test::runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), spare});
+    // Gone: the engine says so at once.
+    EXPECT_FALSE(engine.printPages(1, 1));
+    EXPECT_EQ(engine.error(), engine_err::NoDevice);
+    EXPECT_FALSE(output.capabilities(spare).copies);
 }
 
 } // namespace

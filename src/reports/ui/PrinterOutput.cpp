@@ -70,6 +70,8 @@ DeviceCapabilities PrinterOutput::capabilities(const QString& device) const
 
 bool PrinterOutput::print(const PageEngine& engine, int from, int to)
 {
+    if (QPrinterInfo::printerInfo(engine.device()).isNull())
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, engine);
     if (!printer.isValid())
