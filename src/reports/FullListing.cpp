@@ -72,26 +72,55 @@ void ReportComposer::ComposeFullRept(Recordset& records)
     const Layout layout = layoutFor(kind);
     const QString format = QString::fromUtf8(layout.format);
     const QString heading = QString::fromUtf8(layout.heading);
-    const QChar col = e.columnSeparator();
-    const QChar rowSep = e.rowSeparator();
-    double step = req.recordCount > 0 ? 100.0 / req.recordCount : 0;
+    const double step = req.recordCount > 0 ? 100.0 / req.recordCount : 0;
     const ReportStyleInfo style = reportStyleInfo(m_settings.style);
     const QColor headingShade = style.headingShade;
 
-    // A separator inside a field would shift the row's cells; show it as its look-alike instead.
     auto cellText = [&](int index) {
         const QVariant v = records.field(index);
         return separatorSafe(v.isNull() || !v.isValid() ? QString() : trimSpaces(v.toString()), col, rowSep);
+        return v.isNull() || !v.isValid() ? QString() : trimSpaces(v.toString());
     };
 
-    // 8. One pass over the records builds the whole body text.
-    e.startTable();
-    QString body;
+    // 8-12 in one pass: each record becomes its row (and notes row), the rows get their
+    // adjustments as they come, and every row no later record can change is laid out at once, so
+    // the first pages are ready long before the last record is read.
+    const bool grouping = (kind == 1 || kind == 2 || kind == 3) && style.groupsFirstColumn;
     int rows = 0;
     int shown = 0;
-    const QString emptyNotesCells = QString(col) + col + col + col + rowSep;
-    // Which body rows are notes rows: a record whose own first cell starts "Notes:" is not one.
-    std::vector<bool> notesRow(1, false);
+    int run = 1;
+    std::optional<QString> compare; // no text yet: an empty first cell must not join the heading
+    bool tableAdded = false;
+    auto closeRun = [&](int i) {
+        // The run ended at row i - 1: its first cells become one.
+        if (run > 1) {
+            e.setTableCell(TableCellAttr::RowSpan, i - run, 1, run);
+            if (kind == 2)
+                for (int k = i - run; k <= i - 2; ++k)
+                    e.setTableCell(TableCellAttr::KeepWithNext, k, 0, true);
+        }
+    };
+    // 11. Equal first-column texts of consecutive rows share one cell; a notes row ends a run.
+    auto group = [&](int i, const QString& first, bool isNotes) {
+        if (!grouping)
+            return;
+        if (!isNotes && compare && first == *compare) {
+            ++run;
+            return;
+        }
+        closeRun(i);
+        compare = isNotes ? std::optional<QString>() : std::optional<QString>(first);
+        run = 1;
+    };
+    auto addRow = [&](const QStringList& cells) {
+        const int i = e.appendTableRow(cells);
+        e.setTableCell(TableCellAttr::SpaceAbove, i, 0, 10);
+        e.setTableCell(TableCellAttr::SpaceBelow, i, 0, 10);
+        e.setTableCell(TableCellAttr::FontBold, i, 0, false);
+        return i;
+    };
+
+    e.startTable();
     if (!(records.bof() && records.eof()))
         records.moveFirst();
     while (!records.eof()) {
@@ -102,92 +131,69 @@ void ReportComposer::ComposeFullRept(Recordset& records)
         const QString volume = cellText(4);
         const QString location = cellText(5);
         const QString titleCell = title + QStringLiteral(" (") + category + u')';
+        if (!tableAdded) {
+            // 10. The table, its heading row italic and bold, spaced like the body rows.
+            e.addTable(format, heading, QString(), headingShade, QColor());
+            e.setTableCell(TableCellAttr::FontItalic, 0, 0, true);
+            e.setTableCell(TableCellAttr::SpaceAbove, 0, 0, 10);
+            e.setTableCell(TableCellAttr::SpaceBelow, 0, 0, 10);
+            e.setTableCell(TableCellAttr::FontBold, 0, 0, true);
+            tableAdded = true;
+        }
         ++m_records;
         ++rows;
-        notesRow.push_back(false);
+        QStringList cells;
         switch (kind) {
-        case 1: body += star + col + titleCell + col + volume + col + media + col + location + rowSep; break;
-        case 2: body += volume + col + titleCell + col + star + col + media + col + location + rowSep; break;
-        default: body += titleCell + col + volume + col + star + col + media + col + location + rowSep; break;
+        case 1: cells = {star, titleCell, volume, media, location}; break;
+        case 2: cells = {volume, titleCell, star, media, location}; break;
+        default: cells = {titleCell, volume, star, media, location}; break;
         }
+        const int i = addRow(cells);
+        group(i, cells[0], false);
         if (m_settings.includeNotes) {
             const QString notes = cellText(6);
             if (!notes.isEmpty()) {
                 ++rows;
-                notesRow.push_back(true);
-                body += QStringLiteral("Notes: ") + notes + emptyNotesCells;
+                const int n = addRow({QString(), QString(), QStringLiteral("Notes: ") + notes, QString(), QString()});
+                group(n, QStringLiteral("Notes: ") + notes, true);
+                // 12. A notes row: the notes stand across the last three columns.
+                e.setTableCell(TableCellAttr::RowSpan, n - 1, 1, 2);
+                e.setTableCell(TableCellAttr::ColSpan, n, 3, 3);
+                e.setTableCell(TableCellAttr::Align, n, 3, int(CellAlign::Left));
+                e.setTableCell(TableCellAttr::FontSize, n, 0, m_settings.font.size - 1);
+                e.setTableCell(TableCellAttr::FontItalic, n, 0, true);
             }
         }
         if (!title.isEmpty()) {
             shown = qMin(shown + 1, qMax(0, req.recordCount));
             meter(step * shown);
         }
+        // Rows of a run still open may yet join one cell; everything above is final.
+        const int lastRow = rows;
+        e.layTableRows(grouping && compare ? lastRow - run + 1 : lastRow + 1);
         records.moveNext();
+    }
+    if (grouping && run > 1) {
+        // The last run ends with the last row.
+        e.setTableCell(TableCellAttr::RowSpan, rows + 1 - run, 1, run);
+        if (kind == 2)
+            for (int k = rows + 1 - run; k <= rows; ++k)
+                e.setTableCell(TableCellAttr::KeepWithNext, k, 0, true);
     }
 
     // 9.
     if (req.recordCount > 0)
         meter(100);
-    if (body.endsWith(rowSep))
-        body.chop(1);
     e.setPenWidth(1);
-
-    // 10. One table, then one pass of row adjustments.
-    if (!body.trimmed().isEmpty()) {
-        e.addTable(format, heading, body, headingShade, QColor());
-        e.setTableCell(TableCellAttr::FontItalic, 0, 0, true);
-        if (rows > 0) {
-            step = 100.0 / rows;
-            m_lastCaption.clear();
-            m_progress.setMeter(0, QStringLiteral("0%"));
-            m_lastCaption = QStringLiteral("0%");
-            m_progress.setMessage(crlf + crlf + QStringLiteral("Resolving data layout ..."));
-            const bool grouping = (kind == 1 || kind == 2 || kind == 3) && style.groupsFirstColumn;
-            int run = 1;
-            std::optional<QString> compare; // no text yet: an empty first cell must not join the heading
-            for (int i = 0; i <= rows; ++i) {
-                e.setTableCell(TableCellAttr::SpaceAbove, i, 0, 10);
-                e.setTableCell(TableCellAttr::SpaceBelow, i, 0, 10);
-                e.setTableCell(TableCellAttr::FontBold, i, 0, i == 0);
-                const QString first = e.tableCell(TableCellAttr::Text, i, 1).toString();
-                const bool isNotes = notesRow[size_t(i)];
-                // 11. Equal first-column texts of consecutive rows share one cell; a notes row ends a run.
-                if (grouping && i > 0) {
-                    if (i == rows && !isNotes && compare && first == *compare) {
-                        ++run;
-                        e.setTableCell(TableCellAttr::RowSpan, i + 1 - run, 1, run);
-                        if (kind == 2)
-                            for (int k = i + 1 - run; k <= i; ++k)
-                                e.setTableCell(TableCellAttr::KeepWithNext, k, 0, true);
-                        compare = QString();
-                    } else if (i < rows && !isNotes && compare && first == *compare) {
-                        ++run;
-                    } else {
-                        if (run > 1) {
-                            e.setTableCell(TableCellAttr::RowSpan, i - run, 1, run);
-                            if (kind == 2)
-                                for (int k = i - run; k <= i - 2; ++k)
-                                    e.setTableCell(TableCellAttr::KeepWithNext, k, 0, true);
-                        }
-                        compare = isNotes ? std::optional<QString>() : std::optional<QString>(first);
-                        run = 1;
-                    }
-                }
-                // 12. A notes row: the notes stand across the last three columns.
-                if (isNotes) {
-                    e.setTableCell(TableCellAttr::RowSpan, i - 1, 1, 2);
-                    e.setTableCell(TableCellAttr::Text, i, 3, first);
-                    e.setTableCell(TableCellAttr::Text, i, 1, QString());
-                    e.setTableCell(TableCellAttr::ColSpan, i, 3, 3);
-                    e.setTableCell(TableCellAttr::Align, i, 3, int(CellAlign::Left));
-                    e.setTableCell(TableCellAttr::FontSize, i, 0, m_settings.font.size - 1);
-                    e.setTableCell(TableCellAttr::FontItalic, i, 0, true);
-                }
-                meter(qMin(100.0, step * i));
-            }
-        }
+    if (rows > 0) {
+        // 10. What is left of the layout: the rows of the last run.
+        m_progress.setMeter(0, QStringLiteral("0%"));
+        m_lastCaption = QStringLiteral("0%");
+        m_progress.setMessage(crlf + crlf + QStringLiteral("Resolving data layout ..."));
     }
     e.endTable();
+    if (rows > 0)
+        meter(100);
 
     // 6 and 13.
     closingLine();

@@ -98,6 +98,7 @@ void PageEngine::killDoc()
     m_pages.clear();
     m_fonts.clear();
     m_doc = ReportDocument();
+    m_layout.reset();
     m_table.reset();
     m_previewPage = 1;
     m_exportError.clear();

@@ -17,6 +17,7 @@ namespace rs {
 
 class Printers;
 class PageEngine;
+class TableLayout;
 
 // What the engine tells the program while and after it lays out pages.
 class PageEvents {
@@ -194,6 +195,11 @@ public:
                   const QColor& headingShade = QColor(), const QColor& bodyShade = QColor());
     void endTable();
     bool inTable() const { return bool(m_table); }
+    // Composing a long table row by row: appendTableRow adds a body row after addTable (returns
+    // its row number), layTableRows flows onto pages the rows before settledRows, whose cells and
+    // attributes no later setting changes, so pages are ready while the table is still growing.
+    int appendTableRow(const QStringList& cells);
+    void layTableRows(int settledRows);
     void setTableCell(TableCellAttr attr, int row, int col, const QVariant& value);
     QVariant tableCell(TableCellAttr attr, int row, int col) const;
 
@@ -273,6 +279,7 @@ private:
     QChar m_rowSep = QChar(0xA8);
     int m_tableBorder = 0;
     std::shared_ptr<ReportTable> m_table;
+    std::unique_ptr<TableLayout> m_layout; // the table being laid out row by row
 
     bool m_inDoc = false;
     bool m_pageOpen = false;

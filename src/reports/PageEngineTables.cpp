@@ -8,8 +8,33 @@ namespace rs {
 
 void PageEngine::startTable()
 {
+    m_layout.reset();
     m_table = std::make_shared<ReportTable>();
     m_table->rows.resize(1);
+}
+
+int PageEngine::appendTableRow(const QStringList& cells)
+{
+    if (!m_table)
+        return -1;
+    ReportTable& t = *m_table;
+    TableRow row;
+    row.cells.resize(t.columnCount());
+    for (int c = 0; c < t.columnCount() && c < cells.size(); ++c)
+        row.cells[c].text = cells[c];
+    t.rows.push_back(std::move(row));
+    return int(t.rows.size()) - 1;
+}
+
+void PageEngine::layTableRows(int settledRows)
+{
+    if (!m_table || m_table->columns.isEmpty() || !m_inDoc)
+        return;
+    if (!m_layout) {
+        ensurePage();
+        m_layout = std::make_unique<TableLayout>(*this, *m_table, m_font);
+    }
+    m_layout->advance(settledRows);
 }
 
 static QVector<TableCell> splitCells(const QString& row, QChar sep, int columns)
@@ -126,11 +151,16 @@ void PageEngine::endTable()
         return;
     std::shared_ptr<ReportTable> table = std::move(m_table);
     m_table.reset();
+    std::unique_ptr<TableLayout> layout = std::move(m_layout);
     if (table->columns.isEmpty() || !m_inDoc)
         return;
     ensurePage();
-    TableLayout(*this, *table, m_font).run();
-    m_doc.blocks.push_back(DocTable{table, m_font});
+    const FontStyle font = layout ? layout->baseFont() : m_font;
+    if (layout)
+        layout->finish();
+    else
+        TableLayout(*this, *table, m_font).run();
+    m_doc.blocks.push_back(DocTable{table, font});
 }
 
 } // namespace rs

@@ -12,7 +12,7 @@ namespace rs {
 TableLayout::TableLayout(PageEngine& engine, const ReportTable& table, const FontStyle& baseFont)
     : m_engine(engine), m_table(table), m_base(baseFont)
 {
-    m_rows = int(table.rows.size());
+    m_rows = 0;
     m_cols = table.columnCount();
     m_firstBody = 1;
     const double left = engine.marginLeft();
@@ -27,64 +27,126 @@ TableLayout::TableLayout(PageEngine& engine, const ReportTable& table, const Fon
     m_colX.push_back(x);
 }
 
-void TableLayout::resolveSpans()
+void TableLayout::resolveRow(int r)
 {
-    const std::vector<SpanInfo> spans = rs::resolveSpans(m_table);
-    m_cells.assign(spans.size(), Cell{});
-    for (size_t i = 0; i < spans.size(); ++i) {
-        Cell& cl = m_cells[i];
-        cl.rowSpan = spans[i].rowSpan;
-        cl.colSpan = spans[i].colSpan;
-        cl.covered = spans[i].covered;
-        cl.ownerRow = spans[i].ownerRow;
-        cl.ownerCol = spans[i].ownerCol;
+    const auto& cells = m_table.rows[r].cells;
+    const int total = int(m_table.rows.size());
+    for (int c = 0; c < m_cols; ++c) {
+        Cell& cl = cell(r, c);
+        if (cl.covered)
+            continue; // covered by a box spanning columns from the left
+        cl.colSpan = c < cells.size() ? std::clamp(cells[c].colSpan, 1, m_cols - c) : 1;
+        cl.rowSpan = r == 0 || c >= cells.size() ? 1 : std::clamp(cells[c].rowSpan, 1, total - r);
+    }
+    if (r == 0)
+        return;
+    // Row spans, column by column: a span set inside another stretches the outer one.
+    for (int c = 0; c < m_cols; ++c) {
+        Cell& cl = cell(r, c);
+        int& owner = m_colOwner[size_t(c)];
+        int& end = m_colEnd[size_t(c)];
+        if (owner >= 0 && r <= end) {
+            if (cl.rowSpan > 1) {
+                end = std::min(total - 1, std::max(end, r + cl.rowSpan - 1));
+                cell(owner, c).rowSpan = end - owner + 1;
+            }
+            cl = Cell{};
+            cl.covered = true;
+            cl.ownerRow = owner;
+            cl.ownerCol = c;
+            // A box spanning rows and columns covers the same columns here.
+            const int wide = cell(owner, c).colSpan;
+            for (int k = 1; k < wide && c + k < m_cols; ++k) {
+                Cell& next = cell(r, c + k);
+                next = Cell{};
+                next.covered = true;
+                next.ownerRow = owner;
+                next.ownerCol = c;
+            }
+            continue;
+        }
+        if (cl.covered)
+            continue;
+        owner = cl.rowSpan > 1 ? r : -1;
+        end = r + cl.rowSpan - 1;
+    }
+    // Column spans stop short of a box that is already there.
+    for (int c = 0; c < m_cols; ++c) {
+        Cell& cl = cell(r, c);
+        if (cl.covered || cl.colSpan <= 1)
+            continue;
+        for (int k = 1; k < cl.colSpan; ++k) {
+            Cell& next = cell(r, c + k);
+            if (next.covered && next.ownerCol != c) {
+                cl.colSpan = k;
+                break;
+            }
+            next = Cell{};
+            next.covered = true;
+            next.ownerRow = r;
+            next.ownerCol = c;
+        }
     }
 }
 
-void TableLayout::measure()
+void TableLayout::measureRow(int r)
 {
     FontTable& fonts = m_engine.m_fonts;
-    m_height.assign(size_t(m_rows), 0);
+    if (r == 0 && !m_table.hasHeading)
+        return;
     const quint16 baseIndex = fonts.indexOf(m_base);
-    for (int r = 0; r < m_rows; ++r) {
-        if (r == 0 && !m_table.hasHeading)
-            continue;
-        const TableRow& row = m_table.rows[r];
-        double textMax = fonts.lineHeight(baseIndex);
-        bool firstFont = true;
-        for (int c = 0; c < m_cols; ++c) {
-            Cell& cl = cell(r, c);
-            const TableCell& src = row.cells[c];
-            FontStyle style = m_base;
-            if (src.fontSize)
-                style.size = *src.fontSize;
-            if (src.bold)
-                style.bold = *src.bold;
-            if (src.italic)
-                style.italic = *src.italic;
-            cl.font = style == m_base ? baseIndex : fonts.indexOf(style);
-            if (firstFont) {
-                textMax = fonts.lineHeight(cl.font);
-                firstFont = false;
-            }
-            if (cl.covered)
-                continue;
-            const double pad = m_table.columns[c].underscore ? 0 : HPad;
-            const double width = m_colX[size_t(c + cl.colSpan)] - m_colX[size_t(c)] - 2 * pad;
-            if (!src.text.isEmpty())
-                cl.lines = wrapText(src.text, fonts, cl.font, width);
-            if (cl.rowSpan == 1)
-                textMax = std::max(textMax, cl.lines.size() * fonts.lineHeight(cl.font));
+    const TableRow& row = m_table.rows[r];
+    double textMax = fonts.lineHeight(baseIndex);
+    bool firstFont = true;
+    for (int c = 0; c < m_cols; ++c) {
+        Cell& cl = cell(r, c);
+        const TableCell& src = row.cells[c];
+        FontStyle style = m_base;
+        if (src.fontSize)
+            style.size = *src.fontSize;
+        if (src.bold)
+            style.bold = *src.bold;
+        if (src.italic)
+            style.italic = *src.italic;
+        cl.font = style == m_base ? baseIndex : fonts.indexOf(style);
+        if (firstFont) {
+            textMax = fonts.lineHeight(cl.font);
+            firstFont = false;
         }
-        m_height[size_t(r)] = textMax + 2 * VPad + row.spaceAbove + row.spaceBelow;
+        if (cl.covered)
+            continue;
+        const double pad = m_table.columns[c].underscore ? 0 : HPad;
+        const double width = m_colX[size_t(c + cl.colSpan)] - m_colX[size_t(c)] - 2 * pad;
+        if (!src.text.isEmpty())
+            cl.lines = wrapText(src.text, fonts, cl.font, width);
+        if (cl.rowSpan == 1)
+            textMax = std::max(textMax, cl.lines.size() * fonts.lineHeight(cl.font));
     }
-    // A spanning cell taller than its rows makes its last row taller.
-    for (int r = m_firstBody; r < m_rows; ++r)
+    m_height[size_t(r)] = textMax + 2 * VPad + row.spaceAbove + row.spaceBelow;
+}
+
+void TableLayout::settle(int rows)
+{
+    rows = std::min(rows, int(m_table.rows.size()));
+    if (rows <= m_rows)
+        return;
+    const int from = m_rows;
+    m_cells.resize(size_t(rows) * size_t(m_cols));
+    m_height.resize(size_t(rows), 0);
+    for (int r = from; r < rows; ++r)
+        resolveRow(r);
+    for (int r = from; r < rows; ++r)
+        measureRow(r);
+    m_rows = rows;
+    // A spanning cell taller than its rows makes its last row taller. Spans of settled rows end
+    // inside them.
+    FontTable& fonts = m_engine.m_fonts;
+    for (int r = std::max(from, m_firstBody); r < rows; ++r)
         for (int c = 0; c < m_cols; ++c) {
             const Cell& cl = cell(r, c);
             if (cl.covered || cl.rowSpan <= 1)
                 continue;
-            const int last = r + cl.rowSpan - 1;
+            const int last = std::min(rows - 1, r + cl.rowSpan - 1);
             const double need = cl.lines.size() * fonts.lineHeight(cl.font) + 2 * VPad
                 + m_table.rows[r].spaceAbove + m_table.rows[last].spaceBelow;
             double have = 0;
@@ -107,36 +169,44 @@ double TableLayout::pendingHeading() const
     return m_segmentPending && m_table.hasHeading ? m_height[0] : 0;
 }
 
-void TableLayout::run()
+void TableLayout::start()
 {
-    if (m_cols == 0)
+    if (m_started || m_cols == 0)
         return;
-    resolveSpans();
-    measure();
+    m_started = true;
+    m_colOwner.assign(size_t(m_cols), -1);
+    m_colEnd.assign(size_t(m_cols), -1);
+    settle(1); // the heading row
     m_spans.assign(size_t(m_cols), OpenSpan{});
     m_y = m_engine.m_y;
     m_fresh = m_y <= m_engine.marginTop() + 1;
     m_segmentPending = true;
+    m_next = m_firstBody;
+}
 
-    int r = m_firstBody;
-    while (r < m_rows) {
-        const int end = chainEnd(r);
-        double h = 0;
-        for (int k = r; k <= end; ++k)
-            h += m_height[size_t(k)];
-        if (h <= freshRoom()) {
-            // The heading row goes with the rows below it, never alone at the foot of a page.
-            if (m_y + pendingHeading() + h > bottom() + 0.5 && !m_fresh)
-                breakPage();
-            for (int k = r; k <= end; ++k)
-                placeRow(k);
-        } else {
-            // A chain taller than a page goes row by row.
-            for (int k = r; k <= end; ++k)
-                placeTallRow(k);
-        }
-        r = end + 1;
+void TableLayout::advance(int settledRows)
+{
+    if (m_cols == 0)
+        return;
+    start();
+    settle(settledRows);
+    while (m_next < m_rows) {
+        const int end = chainEnd(m_next);
+        if (end < 0)
+            break; // its last row is not settled yet
+        placeChain(m_next, end);
+        m_next = end + 1;
     }
+    m_engine.m_y = m_y;
+}
+
+void TableLayout::finish()
+{
+    if (m_cols == 0)
+        return;
+    start();
+    m_final = true;
+    advance(int(m_table.rows.size()));
     startSegment(); // a table of a heading row alone still shows it
     for (int c = 0; c < m_cols; ++c)
         if (m_spans[size_t(c)].row >= 0) {
@@ -148,20 +218,50 @@ void TableLayout::run()
     m_engine.m_x = m_engine.marginLeft();
 }
 
+void TableLayout::placeChain(int r, int end)
+{
+    double h = 0;
+    for (int k = r; k <= end; ++k)
+        h += m_height[size_t(k)];
+    if (h <= freshRoom()) {
+        // The heading row goes with the rows below it, never alone at the foot of a page.
+        if (m_y + pendingHeading() + h > bottom() + 0.5 && !m_fresh)
+            breakPage();
+        for (int k = r; k <= end; ++k)
+            placeRow(k);
+    } else {
+        // A chain taller than a page goes row by row.
+        for (int k = r; k <= end; ++k)
+            placeTallRow(k);
+    }
+    // Placed rows keep no wrapped lines but those of spans still open.
+    for (int k = r; k <= end; ++k)
+        for (int c = 0; c < m_cols; ++c) {
+            Cell& cl = cell(k, c);
+            if (cl.rowSpan <= 1 || m_spans[size_t(c)].row != k)
+                cl.lines = QStringList();
+        }
+}
+
 int TableLayout::chainEnd(int r) const
 {
     const double room = freshRoom();
+    const int known = m_final ? int(m_table.rows.size()) : m_rows;
     int end = r;
-    for (int k = r; k <= end && k < m_rows; ++k) {
-        if (m_table.rows[k].keepWithNext && k + 1 < m_rows)
+    for (int k = r; k <= end; ++k) {
+        if (k >= m_rows)
+            return -1;
+        if (m_table.rows[k].keepWithNext && k + 1 < int(m_table.rows.size()))
             end = std::max(end, k + 1);
         for (int c = 0; c < m_cols; ++c) {
             const Cell& cl = m_cells[size_t(k) * size_t(m_cols) + size_t(c)];
             if (cl.covered || cl.rowSpan <= 1)
                 continue;
-            const int last = std::min(m_rows - 1, k + cl.rowSpan - 1);
+            const int last = k + cl.rowSpan - 1;
             if (last <= end)
                 continue;
+            if (last >= m_rows)
+                return -1;
             // A span taller than a page cannot stay together; its rows flow on.
             double h = 0;
             for (int j = k; j <= last && h <= room; ++j)
@@ -170,7 +270,7 @@ int TableLayout::chainEnd(int r) const
                 end = last;
         }
     }
-    return end;
+    return end < known ? end : -1;
 }
 
 void TableLayout::placeTallRow(int r)

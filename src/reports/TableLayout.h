@@ -18,7 +18,19 @@ class PageEngine;
 class TableLayout {
 public:
     TableLayout(PageEngine& engine, const ReportTable& table, const FontStyle& baseFont);
-    void run();
+    // The whole table at once.
+    void run()
+    {
+        start();
+        finish();
+    }
+    // Row by row while the table is still being composed: start() at the engine's current y,
+    // advance() with the number of rows no later setting will change (the heading row counts),
+    // finish() when the table is complete.
+    void start();
+    void advance(int settledRows);
+    void finish();
+    const FontStyle& baseFont() const { return m_base; }
 
     // Inner padding of a cell, twips.
     static constexpr double HPad = 36;
@@ -42,14 +54,16 @@ private:
     };
 
     Cell& cell(int r, int c) { return m_cells[size_t(r) * size_t(m_cols) + size_t(c)]; }
-    void resolveSpans();
-    void measure();
+    void settle(int rows); // resolves and measures rows up to rows
+    void resolveRow(int r);
+    void measureRow(int r);
+    void placeChain(int r, int end);
     // Opens the table's part on the current page: the heading row (again), the top line.
     void startSegment();
     double freshRoom() const;      // room for rows on a new page below the heading row
     double pendingHeading() const; // height of a heading row not yet drawn on this page
     // Last row of the run starting at r that goes on one page: keep-with-next rows and the rows of
-    // spanned cells that fit on a page.
+    // spanned cells that fit on a page; -1 while that run reaches past the settled rows.
     int chainEnd(int r) const;
     void placeRow(int r, int firstLine = 0, double pieceHeight = -1, bool lastPiece = true);
     // Extra height row r needs so the spans ending in it show their remaining lines.
@@ -68,8 +82,12 @@ private:
     PageEngine& m_engine;
     const ReportTable& m_table;
     FontStyle m_base;
-    int m_rows = 0;
+    int m_rows = 0; // rows settled: resolved and measured
     int m_cols = 0;
+    int m_next = 1; // next row to place
+    bool m_started = false;
+    bool m_final = false;
+    std::vector<int> m_colOwner, m_colEnd; // open row spans by column while resolving
     int m_firstBody = 1;
     double m_x0 = 0;
     std::vector<double> m_colX; // left edge of each column, plus the right edge at the end

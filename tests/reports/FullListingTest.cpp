@@ -425,14 +425,14 @@ TEST_F(Listing, IndividualStarListingTexts)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Video Title / Category\\s+Vol#\\s+Star\\(s\\)"))));
 }
 
-TEST_F(Listing, SeparatorsInsideFieldsKeepTheColumns)
+TEST_F(Listing, SeparatorsInsideFieldsKeepTheColumnsAndTheirTexts)
 {
     compose({TitleRow{"Left|Right", "Star \u00A8 One", "Drama", "DVD", "1", "A", ""}}, 0, QStringLiteral("TitleSort"));
     const ReportTable& t = bodyTable();
     ASSERT_EQ(t.bodyRowCount(), 1);
-    EXPECT_EQ(t.rows[1].cells[0].text, QStringLiteral("Left\u00A6Right (Drama)"));
+    EXPECT_EQ(t.rows[1].cells[0].text, QStringLiteral("Left|Right (Drama)"));
     EXPECT_EQ(t.rows[1].cells[1].text, QStringLiteral("1"));
-    EXPECT_EQ(t.rows[1].cells[2].text, QStringLiteral("Star \" One"));
+    EXPECT_EQ(t.rows[1].cells[2].text, QStringLiteral("Star \u00A8 One"));
 }
 
 // The heading block is a two-row table: a file path or star name holding a separator must not
