@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <iterator>
 
 namespace rs {
 
@@ -295,12 +296,31 @@ void PageEngine::newPage()
     m_x = m_marginLeft;
 }
 
+namespace {
+
+// A finished page keeps no spare room, only a little for the stamps laid over it later.
+template <typename T>
+void compact(std::vector<T>& items, size_t spare)
+{
+    if (items.capacity() <= items.size() + spare)
+        return;
+    std::vector<T> exact;
+    exact.reserve(items.size() + spare);
+    std::move(items.begin(), items.end(), std::back_inserter(exact));
+    items.swap(exact);
+}
+
+} // namespace
+
 void PageEngine::closePage(int number)
 {
     if (number < 1 || number > int(m_pages.size()))
         return;
     Page& page = m_pages[size_t(number - 1)];
     drawBands(page, m_header, m_footer, m_pageRules);
+    compact(page.texts, 4);
+    compact(page.lines, 2);
+    compact(page.fills, 0);
     if (number == 1) {
         m_doc.firstHeader = splitBand(m_header, m_bandFont);
         m_doc.firstFooter = splitBand(m_footer, m_bandFont);

@@ -131,7 +131,7 @@ void TableLayout::settle(int rows)
     if (rows <= m_rows)
         return;
     const int from = m_rows;
-    m_cells.resize(size_t(rows) * size_t(m_cols));
+    m_cells.resize(size_t(rows - m_cellBase) * size_t(m_cols));
     m_height.resize(size_t(rows), 0);
     for (int r = from; r < rows; ++r)
         resolveRow(r);
@@ -196,8 +196,28 @@ void TableLayout::advance(int settledRows)
             break; // its last row is not settled yet
         placeChain(m_next, end);
         m_next = end + 1;
+        if (m_next - m_cellBase > 4096)
+            trimPlaced();
     }
     m_engine.m_y = m_y;
+}
+
+void TableLayout::trimPlaced()
+{
+    int keep = m_next;
+    for (const OpenSpan& span : m_spans)
+        if (span.row >= 0)
+            keep = std::min(keep, span.row);
+    // Resolving goes on from the open row spans' owners, so they stay too.
+    for (int c = 0; c < m_cols; ++c)
+        if (m_colOwner[size_t(c)] >= 0 && m_colEnd[size_t(c)] >= m_rows)
+            keep = std::min(keep, m_colOwner[size_t(c)]);
+    if (keep - m_cellBase < 1024)
+        return;
+    if (m_cellBase == 0)
+        m_head.assign(m_cells.begin(), m_cells.begin() + m_cols);
+    m_cells.erase(m_cells.begin(), m_cells.begin() + ptrdiff_t(size_t(keep - m_cellBase) * size_t(m_cols)));
+    m_cellBase = keep;
 }
 
 void TableLayout::finish()
@@ -254,7 +274,7 @@ int TableLayout::chainEnd(int r) const
         if (m_table.rows[k].keepWithNext && k + 1 < int(m_table.rows.size()))
             end = std::max(end, k + 1);
         for (int c = 0; c < m_cols; ++c) {
-            const Cell& cl = m_cells[size_t(k) * size_t(m_cols) + size_t(c)];
+            const Cell& cl = cell(k, c);
             if (cl.covered || cl.rowSpan <= 1)
                 continue;
             const int last = k + cl.rowSpan - 1;
@@ -383,7 +403,7 @@ double TableLayout::spanShortfall(int r, double top) const
         const OpenSpan& span = m_spans[size_t(c)];
         if (span.row < 0 || span.endRow != r)
             continue;
-        const Cell& cl = m_cells[size_t(span.row) * size_t(m_cols) + size_t(c)];
+        const Cell& cl = cell(span.row, c);
         const int left = int(cl.lines.size()) - span.nextLine;
         if (left <= 0)
             continue;

@@ -53,7 +53,16 @@ private:
         int nextLine = 0; // first line not shown yet
     };
 
-    Cell& cell(int r, int c) { return m_cells[size_t(r) * size_t(m_cols) + size_t(c)]; }
+    Cell& cell(int r, int c)
+    {
+        return r < m_cellBase ? m_head[size_t(c)] : m_cells[size_t(r - m_cellBase) * size_t(m_cols) + size_t(c)];
+    }
+    const Cell& cell(int r, int c) const
+    {
+        return r < m_cellBase ? m_head[size_t(c)] : m_cells[size_t(r - m_cellBase) * size_t(m_cols) + size_t(c)];
+    }
+    // Drops the cells of rows that were placed and own no open span.
+    void trimPlaced();
     void settle(int rows); // resolves and measures rows up to rows
     void resolveRow(int r);
     void measureRow(int r);
@@ -91,7 +100,9 @@ private:
     int m_firstBody = 1;
     double m_x0 = 0;
     std::vector<double> m_colX; // left edge of each column, plus the right edge at the end
-    std::vector<Cell> m_cells;
+    std::vector<Cell> m_cells; // rows from m_cellBase on
+    std::vector<Cell> m_head;  // the heading row once the rows above m_cellBase are dropped
+    int m_cellBase = 0;
     std::vector<double> m_height;
     std::vector<OpenSpan> m_spans;
     double m_y = 0;

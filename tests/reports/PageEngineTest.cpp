@@ -439,6 +439,42 @@ TEST_F(LayoutFixture, SpanTallerThanAPageContinuesItsLinesOnTheNextPage)
             EXPECT_LE(item.baseline, engine.pageHeight() - engine.marginBottom());
 }
 
+TEST_F(LayoutFixture, LongTableLaidOutRowByRowKeepsEveryRowAndGroup)
+{
+    // Thousands of rows composed a row at a time, groups of three sharing a cell: every row and
+    // every group shows, in order, and pages are ready before the table ends.
+    engine.setTableBorder(7);
+    engine.startTable();
+    engine.addTable(QStringLiteral("<2in|<3in"), QStringLiteral("Group|Item"), QString());
+    const int count = 9000;
+    int pagesBeforeEnd = 0;
+    for (int i = 1; i <= count; ++i) {
+        const int row = engine.appendTableRow({QStringLiteral("G%1").arg((i - 1) / 3), QStringLiteral("Row %1").arg(i)});
+        if (i % 3 == 0) {
+            engine.setTableCell(TableCellAttr::RowSpan, row - 2, 1, 3);
+            engine.layTableRows(row + 1);
+        }
+        if (i == count - 3)
+            pagesBeforeEnd = engine.pageCount();
+    }
+    engine.endTable();
+    engine.endDoc();
+    EXPECT_GT(pagesBeforeEnd, engine.pageCount() - 3);
+    QStringList rowsSeen, groupsSeen;
+    for (int p = 1; p <= engine.pageCount(); ++p)
+        for (const auto& t : pageTexts(engine, p)) {
+            if (t.startsWith(QStringLiteral("Row ")))
+                rowsSeen << t;
+            else if (t.startsWith(u'G') && t != QStringLiteral("Group") && (groupsSeen.isEmpty() || groupsSeen.back() != t))
+                groupsSeen << t;
+        }
+    ASSERT_EQ(rowsSeen.size(), count);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(rowsSeen[i], QStringLiteral("Row %1").arg(i + 1));
+    ASSERT_EQ(groupsSeen.size(), count / 3);
+    EXPECT_EQ(groupsSeen.back(), QStringLiteral("G%1").arg(count / 3 - 1));
+}
+
 TEST_F(LayoutFixture, LongCellTextWrapsInsideItsColumn)
 {
     const QString longText = QStringLiteral("word ").repeated(60) + QStringLiteral("Supercalifragilistic").repeated(6);
