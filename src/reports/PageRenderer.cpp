@@ -3,7 +3,12 @@
 #include "common/Twips.h"
 #include "reports/PageEngine.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -37,6 +42,15 @@ void renderPage(QPainter& painter, const PageEngine& engine, int number)
     painter.restore();
 }
 
+void preparePageBuffers()
+{
+#ifdef __GLIBC__
+    static const bool done = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) != 0
+        && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) != 0 && mallopt(M_TOP_PAD, 16 * 1024 * 1024) != 0;
+    (void)done;
+#endif
+}
+
 bool PageEngine::writePdf(const QString& path, QString* error) const
 {
     auto fail = [&](const QString& why) {
@@ -44,9 +58,13 @@ bool PageEngine::writePdf(const QString& path, QString* error) const
             *error = why;
         return false;
     };
-    // Written beside the target and put in its place when complete: never a partial file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the target and put in its place when complete: never a partial file. A plain
+    // file under a temporary name, since the PDF writer is slow on a save file's device.
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("A folder of that name exists."));
+    preparePageBuffers();
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return fail(file.errorString());
     {
         QPdfWriter writer(&file);
@@ -56,10 +74,8 @@ bool PageEngine::writePdf(const QString& path, QString* error) const
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth() / 1440.0, pageHeight() / 1440.0), QPageSize::Inch),
                                          QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return fail(QStringLiteral("The PDF could not be started."));
-        }
         const int count = pageCount();
         for (int p = 1; p <= count; ++p) {
             if (p > 1)
@@ -69,9 +85,13 @@ bool PageEngine::writePdf(const QString& path, QString* error) const
         }
         painter.end();
     }
-    if (!file.commit())
+    if (!file.flush() || file.error() != QFileDevice::NoError)
         return fail(file.errorString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::remove(path);
+    if (!file.rename(path))
+        return fail(file.errorString());
+    file.setAutoRemove(false);
     return true;
 }
-
 } // namespace rs

@@ -72,6 +72,7 @@ bool PrinterOutput::print(const PageEngine& engine, int from, int to)
 {
     if (QPrinterInfo::printerInfo(engine.device()).isNull())
         return false;
+    preparePageBuffers();
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, engine);
     if (!printer.isValid())
