@@ -157,6 +157,8 @@ void ReportComposer::pageStarted(int page)
 void ReportComposer::pageEnded(int page)
 {
     PageEngine& e = m_engine;
+    if (page == 1)
+        m_window.firstPageReady();
     if (page > 1 && e.marginTop() != m_normalTop)
         e.setMarginTop(m_normalTop);
 }

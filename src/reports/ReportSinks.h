@@ -21,6 +21,8 @@ public:
     // No printer: Print and the printer, font and page setup buttons off, printer label
     // "(no printer found)".
     virtual void printerMissing() = 0;
+    // Page 1 is complete while the rest is still being composed: the window may show it.
+    virtual void firstPageReady() {}
 };
 
 class NullReportProgress final : public ReportProgress {

@@ -106,11 +106,15 @@ struct Window : ::testing::Test {
         ctx.output = &output;
         ctx.setupDialogs = &setup;
         ctx.fontChooser = &fonts;
-        ctx.closeHoldIt = [this] { ++holdItClosed; };
+        ctx.closeHoldIt = [this] {
+            if (++holdItClosed == 1 && current)
+                pagesWhenShown = current->engine().pageCount();
+        };
         ReportRequest request;
         request.kind = kind;
         request.recordCount = count;
         auto w = std::make_unique<PrntPrevu>(ctx, request);
+        current = w.get();
         loaded = w->Load();
         return w;
     }
@@ -130,6 +134,8 @@ struct Window : ::testing::Test {
     ChosenFont fonts;
     QString path;
     int holdItClosed = 0;
+    int pagesWhenShown = -1;
+    PrntPrevu* current = nullptr;
     bool loaded = false;
 };
 
@@ -138,8 +144,13 @@ TEST_F(Window, LoadComposesAndShowsTheSetup)
     auto w = open();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Reelshelf Report"));
-    EXPECT_EQ(holdItClosed, 1);
+    EXPECT_GE(holdItClosed, 1);
     EXPECT_GE(w->engine().pageCount(), 3);
+    // Page 1 was on screen, and the box gone, before the last pages were composed.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_GE(pagesWhenShown, 1);
+    EXPECT_LT(pagesWhenShown, w->engine().pageCount());
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("vseUpdtStat"))->isVisible());
     EXPECT_EQ(find<QLineEdit>(*w, "txtPgs_0")->text(), QStringLiteral("1"));
     EXPECT_EQ(find<QLineEdit>(*w, "txtPgs_1")->text(), QString::number(w->engine().pageCount()));
     EXPECT_EQ(find<QLabel>(*w, "lblFont")->text(), QStringLiteral("Arial, 10pt., Normal"));

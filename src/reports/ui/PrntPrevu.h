@@ -108,6 +108,7 @@ private:
     // ReportWindow
     void setPageRange(const QString& from, const QString& to) override;
     void printerMissing() override;
+    void firstPageReady() override;
 
     void buildWindow();
     QWidget* buildSetupFrame();
@@ -142,6 +143,7 @@ private:
     bool m_fontChanged = false;
     bool m_sizing = false;
     bool m_inRecompose = false;
+    bool m_firstShown = false; // page 1 on screen while the load's composition goes on
     int m_compositions = 0;
     QString m_remembered;
 
