@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Dialogs.h"
 #include "reports/ReportCommands.h"
 #include "reports/ui/PrntPrevu.h"
 
