@@ -1,4 +1,5 @@
 #include "app/frmVideoDB.h"
+#include "app/ReportsHost.h"
 
 #include "app/AppMessages.h"
 #include "app/HelpCommands.h"
@@ -155,6 +156,7 @@ void frmVideoDB::createCommands()
     m_editWindows->showHelp = [this](int topic) { m_helpCommands->showHelpTopic(topic); };
     m_edits = std::make_unique<EditCommands>(m_state, m_ctx.services, *m_data1, *m_editWindows, view, frame,
                                              static_cast<EditViewHost&>(*this));
+    m_reports = std::make_unique<ReportsHost>(*this);
 }
 
 void frmVideoDB::connectCommands()
@@ -193,6 +195,13 @@ void frmVideoDB::connectCommands()
     ticked(m_menus.mnuFileWinposMain, [placement] { placement->mnuFileWinposMain_Click(); });
     ticked(m_menus.mnuFileWinposPrvu, [placement] { placement->mnuFileWinposPrvu_Click(); });
     ticked(m_menus.mnuFileHiColor, [placement] { placement->mnuFileHiColor_Click(); });
+
+    // Reports (reports): the full listings; the side bar's report items trigger these same items.
+    const std::pair<QAction*, ReportKind> listings[] = {{m_menus.mnuReptTitles, ReportKind::Titles},
+                                                        {m_menus.mnuReptStars, ReportKind::Stars},
+                                                        {m_menus.mnuReptVolume, ReportKind::Volume}};
+    for (const auto& [item, kind] : listings)
+        connect(item, &QAction::triggered, this, [this, kind = kind] { m_reports->commands().fullListing(kind); });
 
     // Browse view (browse)
     BrowseCommands* browse = m_browseCommands.get();

@@ -50,6 +50,7 @@ class ImportCommands;
 class ListBar;
 class MainToolbar;
 class PlacementCommands;
+class ReportsHost;
 class SortSearchBar;
 class UserStore;
 class frmHelp;
@@ -123,6 +124,7 @@ public:
     PlacementCommands& placement() { return *m_placement; }
     EditCommands& edits() { return *m_edits; }
     ImportCommands& importCommands() { return *m_import; }
+    ReportsHost& reports() { return *m_reports; }
 
     ProcessState& state() { return m_state; }
     AppContext& context() { return m_ctx; }
@@ -192,6 +194,7 @@ private:
     std::unique_ptr<EditorWindowsUi> m_editWindows;
     std::unique_ptr<EditCommands> m_edits;
     std::unique_ptr<ImportCommands> m_import;
+    std::unique_ptr<ReportsHost> m_reports;
 
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;

@@ -127,7 +127,7 @@ PrntPrevu::PrntPrevu(PreviewContext ctx, const ReportRequest& request, QWidget* 
         m_ctx.output = m_ownOutput.get();
     }
     if (!m_ctx.setupDialogs) {
-        m_ownDialogs = std::make_unique<QtPageSetupDialogs>(this);
+        m_ownDialogs = std::make_unique<QtPageSetupDialogs>(*m_ctx.services.dialogs, this);
         m_ctx.setupDialogs = m_ownDialogs.get();
     }
     if (!m_ctx.fontChooser) {

@@ -1,0 +1,129 @@
+#include "app/ReportsHost.h"
+
+#include "app/MainMenus.h"
+#include "browse/ui/SortSearchBar.h"
+#include "app/HelpCommands.h"
+#include "app/frmVideoDB.h"
+#include "browse/BrowseView.h"
+#include "browse/RecordSourceSwitch.h"
+#include "browse/ViewRules.h"
+#include "browse/ui/BrowsePanel.h"
+#include "common/ProcessState.h"
+#include "common/Prompt.h"
+#include "reports/ui/PreviewLauncher.h"
+
+#include <QAction>
+#include <QComboBox>
+
+namespace rs {
+
+ReportsHost::ReportsHost(frmVideoDB& window) : m_window(window)
+{
+    m_launcher = std::make_unique<PreviewLauncher>(
+        [this] {
+            ProcessState& state = m_window.state();
+            PreviewContext ctx;
+            ctx.services = m_window.context().services;
+            ctx.prefs = &state.prefs;
+            ctx.dataFile = state.currentFile;
+            ctx.programFolder = state.programFolder;
+            ctx.store = &m_window.userStore();
+            ctx.rememberPlacement = m_window.menus().mnuFileWinposPrvu->isChecked();
+            ctx.showToolTips = m_window.menus().mnuHelpToolTips->isChecked();
+            ctx.holdIt = this;
+            ctx.closeHoldIt = [this] { m_window.closeHoldIt(); };
+            ctx.showHelp = [this](int topic) {
+                m_window.help().showHelpTopic(topic);
+                return true;
+            };
+            ctx.input.data1 = &m_window.data1();
+            return ctx;
+        },
+        &m_window);
+    m_commands = std::make_unique<ReportCommands>(*this, *this, *m_launcher, *m_window.context().services.prompt);
+}
+
+ReportsHost::~ReportsHost() = default;
+
+bool ReportsHost::fileOpen() const { return !m_window.state().currentFile.isEmpty(); }
+
+bool ReportsHost::filterInEffect() const { return m_window.state().filterInEffect; }
+
+bool ReportsHost::showingAll() const
+{
+    return m_window.view().applied() != BrowseView::Applied::TitleLetter;
+}
+
+int ReportsHost::recordCount() const { return m_window.state().recordCount; }
+
+QString ReportsHost::sortField() const { return m_window.sortSearch()->cboSort()->currentText(); }
+
+QString ReportsHost::recordSource() const { return m_window.data1().recordSource(); }
+
+int ReportsHost::recordPosition() const { return m_window.gridCurrentRow(); }
+
+void ReportsHost::setRecordPosition(int row)
+{
+    if (row >= 1 && row <= m_window.state().recordCount)
+        m_window.setGridCurrentRow(row);
+}
+
+void ReportsHost::switchRecordSource(const QString& source)
+{
+    RecordSourceSwitch change(m_window.state(), m_window.data1(), m_window);
+    change.setSource(source);
+    change.layOutGrid();
+}
+
+int ReportsHost::countRecords()
+{
+    Recordset* rs = m_window.data1().recordset();
+    if (!rs)
+        return 0;
+    try {
+        rs->moveLast();
+        rs->moveFirst();
+        return rs->recordCount();
+    } catch (...) {
+        return 0;
+    }
+}
+
+void ReportsHost::restoreSortSource() { switchRecordSource(recordSourceForSort(m_window.state().currentSortCode)); }
+
+void ReportsHost::freezeGrid(bool frozen)
+{
+    BrowsePanel* grid = m_window.browse();
+    grid->setEnabled(!frozen);
+    grid->setUpdatesEnabled(!frozen);
+}
+
+void ReportsHost::focusGrid() { m_window.focusGrid(); }
+
+void ReportsHost::resetStatusCaption() { static_cast<WindowFrame&>(m_window).setStatusText(QString()); }
+
+void ReportsHost::setBusyCursor(bool busy) { m_window.setBusyCursor(busy); }
+
+void ReportsHost::showHoldIt(const QString& message, bool meter)
+{
+    m_window.showHoldIt(crlf + crlf + message, meter);
+    m_window.holdIt().meter(0);
+}
+
+void ReportsHost::closeHoldIt() { m_window.closeHoldIt(); }
+
+void ReportsHost::bringToFront()
+{
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+void ReportsHost::setMeter(double value, const QString&) { m_window.holdIt().meter(int(value + 0.5)); }
+
+void ReportsHost::setMessage(const QString& message)
+{
+    if (HoldIt* box = m_window.holdIt().box())
+        box->setMessage(message);
+}
+
+} // namespace rs
