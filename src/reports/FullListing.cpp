@@ -78,7 +78,6 @@ void ReportComposer::ComposeFullRept(Recordset& records)
 
     auto cellText = [&](int index) {
         const QVariant v = records.field(index);
-        return separatorSafe(v.isNull() || !v.isValid() ? QString() : trimSpaces(v.toString()), col, rowSep);
         return v.isNull() || !v.isValid() ? QString() : trimSpaces(v.toString());
     };
 
