@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 #include "app/frmSplash.h"
 #include "app/frmVideoDB.h"
+#include "catalogue/DataFileCommands.h"
 #include "common/Dialogs.h"
 #include "common/Platform.h"
 #include "common/ProcessState.h"
@@ -9,6 +10,7 @@
 #include "settings/SettingsPlacement.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDir>
 #include <QSessionManager>
@@ -97,5 +99,9 @@ int main(int argc, char** argv)
         return 0;
     }
     termination.setEnabled(true);
+    // A catalogue named on the command line (opened from the file manager) is opened at once.
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && !args.at(1).startsWith(u'-'))
+        window.dataFiles().OpenFileCommand(QFileInfo(args.at(1)).absoluteFilePath());
     return QApplication::exec();
 }

@@ -244,12 +244,19 @@ void DataFileCommands::NewFile()
     }
 }
 
-void DataFileCommands::OpenFileCommand()
+void DataFileCommands::OpenFileCommand(const QString& given)
 {
     m_frame.setStatusText(QString());
+    bool first = true;
     for (;;) {
-        setDefaultFolder(Command::Open);
-        const std::optional<QString> chosen = askForFile(Command::Open);
+        std::optional<QString> chosen;
+        if (first && !given.isEmpty()) {
+            chosen = given;
+        } else {
+            setDefaultFolder(Command::Open);
+            chosen = askForFile(Command::Open);
+        }
+        first = false;
         if (!chosen) {
             finish(true);
             return;

@@ -25,7 +25,9 @@ public:
                      WindowFrame& frame);
 
     void NewFile();          // "&New file..."
-    void OpenFileCommand();  // "&Open file..."
+    // "&Open file..."; a path given (a catalogue opened from the file manager) takes the place of
+    // the first choice in the dialog.
+    void OpenFileCommand(const QString& given = QString());
     void CloseFile();        // "&Close file"
     void OpenRecentFile(int n); // entries 1..4
 

@@ -55,6 +55,25 @@ private:
 
 } // namespace
 
+// A catalogue opened from the file manager reaches the Open command as a path: no dialog.
+TEST_F(WindowFlows, AGivenPathOpensWithoutTheDialog)
+{
+    const QString path = catalogue(QStringLiteral("given.mdb"), 3);
+    win().dataFiles().OpenFileCommand(path);
+    EXPECT_TRUE(fakes.files.requests.isEmpty());
+    EXPECT_TRUE(fakes.prompt.messages.isEmpty());
+    EXPECT_EQ(win().fileLoadedCaption(), QStringLiteral("File loaded: ") + path);
+    EXPECT_EQ(panel().recordCountLabel(), QStringLiteral("Records in file: 3"));
+
+    // A path that is no catalogue is refused, and the dialog then offers another choice.
+    const QString text = program.write(QStringLiteral("notes.txt"), "x");
+    fakes.files.answer(std::nullopt);
+    win().dataFiles().OpenFileCommand(text);
+    ASSERT_EQ(fakes.prompt.messages.size(), 1);
+    EXPECT_EQ(fakes.prompt.messages.at(0).title, QStringLiteral("Invalid File Type"));
+    EXPECT_EQ(fakes.files.requests.size(), 1);
+}
+
 TEST_F(WindowFlows, OpenShowsTitlesCaptionsAndDetail)
 {
     const QString path = catalogue(QStringLiteral("movies.mdb"), 5);
