@@ -6,7 +6,7 @@ JOBS    ?= $(shell nproc)
 CMAKE_ARGS ?=
 PROGDIR := $(BUILD)/Reelshelf
 
-.PHONY: all deps configure build run test bench package format format-check clean
+.PHONY: all deps configure build run test bench package fuzz format format-check clean
 
 all: build
 
@@ -36,6 +36,12 @@ package: build
 
 bench: build
 	bash bench/run.sh $(BUILD)
+
+# The fuzz targets under libFuzzer (needs clang), each run FUZZ_SECONDS in its own build folder.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	JOBS=$(JOBS) bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The C++ sources as .clang-format describes them; format-check lists the files that differ.
 format:

@@ -1,5 +1,6 @@
 #include "browse/BrowseGridModel.h"
 
+#include "browse/DisplayText.h"
 #include "catalogue/Engine.h"
 
 #include <QStringList>
@@ -39,7 +40,12 @@ const QVector<QVariant>* BrowseGridModel::rowAt(int pos) const
     if (m_cache.size() >= kCacheLimit)
         m_cache.clear();
     try {
-        return &m_cache.insert(pos, records->row(pos)).value();
+        // Kept as shown: a huge value from the file is neither laid out nor held more than once.
+        QVector<QVariant> cells = records->row(pos);
+        for (int i = 0; i < cells.size(); ++i)
+            if (cells.at(i).typeId() == QMetaType::QString && cells.at(i).toString().size() > shownLength(i))
+                cells[i] = displayText(i, cells.at(i));
+        return &m_cache.insert(pos, std::move(cells)).value();
     } catch (const EngineError&) {
         return nullptr; // a row that cannot be read shows blank; the grid raises no messages
     }

@@ -42,7 +42,8 @@ public:
     // Forgets the kept rows, for a record changed in place.
     void reloadRows();
 
-    // Text of one cell, "" for a blank one (grid row numbering: 1 is the first record).
+    // Text of one cell as shown (cut for display), "" for a blank one (grid row numbering: 1 is
+    // the first record).
     QString cellText(int gridRow, int column) const;
 
 private:

@@ -270,17 +270,25 @@ qint64 Database::reserveKey(const QString& table)
     return next;
 }
 
-sqlite3* openConnection(const QString& path, bool readOnly)
+sqlite3* openConnection(const QString& path, bool readOnly, bool immutable)
 {
     sqlite3* db = nullptr;
     // Every connection lives on the one thread of its program: no per-call locking needed.
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = QFile::encodeName(path);
+    if (immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = QByteArrayLiteral("file:") + name.toPercentEncoding("/") + QByteArrayLiteral("?immutable=1");
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const EngineError e = sqliteError(db, rc);
         sqlite3_close_v2(db);
         throw e;
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     try {

@@ -73,6 +73,10 @@ public:
     // Record sets call this after each change they make.
     void noteChange() { ++m_changes; }
 
+    // The most records a record source of this file may give; beyond it loading fails.
+    qint64 recordLimit() const { return m_recordLimit; }
+    void setRecordLimit(qint64 limit) { m_recordLimit = limit; }
+
     // A counter value for a new row of table that no other pending AddNew holds.
     qint64 reserveKey(const QString& table);
 
@@ -86,10 +90,14 @@ private:
     std::set<SqlRecordset*> m_recordsets;
     std::map<QString, qint64> m_reserved;
     qint64 m_changes = 0;
+    qint64 m_recordLimit = RecordSourceLimit;
 };
 
-// Opens a connection with the dialect and the engine's settings. readOnly connections never write.
-sqlite3* openConnection(const QString& path, bool readOnly); // throws EngineError
+// Opens a connection with the dialect and the engine's settings. readOnly connections never write;
+// immutable ones also take no locks and make no side files (for a file no one else has open).
+// No connection can load an extension, and what a file defines (views, triggers) may call only
+// functions that are harmless wherever they run.
+sqlite3* openConnection(const QString& path, bool readOnly, bool immutable = false); // throws EngineError
 
 // Turns a SQLite failure into a numbered engine error.
 [[noreturn]] void throwSqlite(sqlite3* db, int rc, const QString& context = QString());

@@ -11,9 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <new>
 #include <sqlite3.h>
 
 namespace rs {
+
+EngineError outOfMemory()
+{
+    return EngineError(3035, QStringLiteral("System resource exceeded: there is not enough memory for the records."));
+}
 
 EngineError::EngineError(int number, QString description)
     : m_info{number, std::move(description)},
@@ -29,6 +35,10 @@ template <typename F> auto logged(const ErrorLog& log, F&& f) -> decltype(f())
     } catch (const EngineError& e) {
         *log = {e.info()};
         throw;
+    } catch (const std::bad_alloc&) {
+        const EngineError e = outOfMemory();
+        *log = {e.info()};
+        throw e;
     }
 }
 } // namespace
@@ -51,6 +61,7 @@ void Recordset::dropRecords(const std::vector<qint64>&) { requery(); }
 
 struct Engine::Impl {
     ErrorLog log = std::make_shared<QVector<EngineErrorInfo>>();
+    qint64 recordLimit = RecordSourceLimit;
     std::map<QString, std::weak_ptr<Database>> files;
 
     std::shared_ptr<Database> find(const QString& absolute)
@@ -97,6 +108,7 @@ std::shared_ptr<Database> Engine::open(const QString& path)
             throw;
         }
         auto db = std::make_shared<Database>(absolute, rw, m_impl->log);
+        db->setRecordLimit(m_impl->recordLimit);
         m_impl->files[absolute] = db;
         return db;
     });
@@ -151,6 +163,14 @@ void Engine::repairDatabase(const QString& path)
 
 QVector<EngineErrorInfo> Engine::errors() const { return *m_impl->log; }
 
+void Engine::setRecordSourceLimit(qint64 limit)
+{
+    m_impl->recordLimit = limit;
+    for (const auto& [path, weak] : m_impl->files)
+        if (auto db = weak.lock())
+            db->setRecordLimit(limit);
+}
+
 // ---- DataSource ----
 
 DataSource::DataSource(Engine& engine, QObject* parent) : QObject(parent), m_engine(engine) {}
@@ -170,7 +190,12 @@ void DataSource::refresh()
     // The engine refuses an empty path (3024) and lists the error like every other failure.
     if (m_path.isEmpty() || !m_db || !m_db->isOpen() || m_db->path() != QFileInfo(m_path).absoluteFilePath())
         m_db = m_engine.open(m_path);
-    auto rs = std::make_unique<SqlRecordset>(m_db, m_source);
+    std::unique_ptr<SqlRecordset> rs;
+    try {
+        rs = std::make_unique<SqlRecordset>(m_db, m_source);
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory();
+    }
     rs->setNotifiers([this] { emit currentChanged(); }, [this] { emit recordsetReset(); });
     if (m_recordset)
         m_recordset->close();

@@ -34,6 +34,9 @@ private:
     QByteArray m_what;
 };
 
+// Error 3035, for a failure to get memory inside the engine.
+EngineError outOfMemory();
+
 // Error numbers the callers test or show.
 namespace err {
 inline constexpr int NoCurrentRecord = 3021;   // "No current record."
@@ -55,6 +58,10 @@ inline constexpr int RecordLocked = 3260;      // a change blocked by another pr
 inline constexpr int ItemNotFound = 3265;      // field index out of range
 inline constexpr int InvalidObject = 3420;     // record set or file closed (workspace released)
 } // namespace err
+
+// Far beyond any real catalogue: a record source giving more records fails with error 3035
+// instead of filling the memory (a saved query that never ends, for one).
+inline constexpr qint64 RecordSourceLimit = 50'000'000;
 
 class Database;
 
@@ -169,6 +176,8 @@ public:
     void repairDatabase(const QString& path);
     // The errors of the last failing call.
     QVector<EngineErrorInfo> errors() const;
+    // The most records one record source may give (RecordSourceLimit unless lowered).
+    void setRecordSourceLimit(qint64 limit);
 
 private:
     struct Impl;

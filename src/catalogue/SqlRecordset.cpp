@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace rs {
 
@@ -182,22 +183,43 @@ void SqlRecordset::loadKeys()
     m_rows.clear();
     m_winStamp = -1;
     m_findStamp = -1;
-    if (m_materialized) {
-        Statement st(h, m_selectSql);
-        const int n = int(m_names.size());
-        while (st.step()) {
-            QVector<QVariant> r(n);
-            for (int i = 0; i < n; ++i)
-                r[i] = st.value(i);
-            m_keys.push_back(qint64(m_rows.size()));
-            m_rows.push_back(std::move(r));
+    const auto tooMany = [&] {
+        m_keys.clear();
+        m_keys.shrink_to_fit();
+        m_rows.clear();
+        fail(3035, QStringLiteral("System resource exceeded: the record source '%1' gives more than %2 records.")
+                       .arg(normaliseSource(m_source))
+                       .arg(m_db->recordLimit()));
+    };
+    try {
+        if (m_materialized) {
+            Statement st(h, m_selectSql);
+            const int n = int(m_names.size());
+            while (st.step()) {
+                if (qint64(m_rows.size()) >= m_db->recordLimit())
+                    tooMany();
+                QVector<QVariant> r(n);
+                for (int i = 0; i < n; ++i)
+                    r[i] = st.value(i);
+                m_keys.push_back(qint64(m_rows.size()));
+                m_rows.push_back(std::move(r));
+            }
+            return;
         }
-        return;
+        Statement st(h, m_keysSql);
+        while (st.step()) {
+            if (qint64(m_keys.size()) >= m_db->recordLimit())
+                tooMany();
+            m_keys.push_back(st.int64(0));
+        }
+        m_keys.shrink_to_fit();
+    } catch (...) {
+        // A set that could not be loaded holds nothing, rather than part of its records.
+        m_keys.clear();
+        m_keys.shrink_to_fit();
+        m_rows.clear();
+        throw;
     }
-    Statement st(h, m_keysSql);
-    while (st.step())
-        m_keys.push_back(st.int64(0));
-    m_keys.shrink_to_fit();
 }
 
 void SqlRecordset::invalidate()

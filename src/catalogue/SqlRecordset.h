@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,12 @@ template <typename F> auto SqlRecordset::guarded(F&& f) const -> decltype(f())
         if (m_db && m_db->errorLog())
             *m_db->errorLog() = {e.info()};
         throw;
+    } catch (const std::bad_alloc&) {
+        // Out of memory is an engine error like any other: it never ends the program.
+        const EngineError e = outOfMemory();
+        if (m_db && m_db->errorLog())
+            *m_db->errorLog() = {e.info()};
+        throw e;
     }
 }
 

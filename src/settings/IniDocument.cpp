@@ -2,8 +2,22 @@
 
 #include "common/VbConvert.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStringDecoder>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 namespace rs {
 
@@ -80,43 +94,38 @@ QString decodeAnsi(const QByteArray& bytes)
     return out;
 }
 
-QByteArray encodeAnsi(const QString& text)
+namespace {
+
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
+// A line as UTF-8 when its bytes are valid UTF-8, else as an older version's Windows-1252.
+QString decodeLine(const QByteArray& bytes)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        char byte = '?';
-        for (int i = 0; i < 32; ++i) {
-            const char16_t mapped = kCp1252High[i] != 0 ? kCp1252High[i] : char16_t(0x80 + i);
-            if (mapped == u) {
-                byte = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.append(byte);
-    }
-    return out;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? decodeAnsi(bytes) : text;
 }
+
+} // namespace
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 {
     IniDocument doc;
-    const QString text = decodeAnsi(bytes);
     qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype nl = text.indexOf(QLatin1Char('\n'), start);
+    if (bytes.startsWith(kByteOrderMark)) {
+        doc.m_byteOrderMark = true;
+        start = kByteOrderMark.size();
+    }
+    while (start < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', start);
         if (nl < 0) {
-            doc.m_lines.append(Line{text.mid(start), QString()});
+            const QByteArray raw = bytes.mid(start);
+            doc.m_lines.append(Line{decodeLine(raw), QString(), raw});
             break;
         }
-        const bool cr = nl > start && text.at(nl - 1) == QLatin1Char('\r');
-        doc.m_lines.append(Line{text.mid(start, nl - start - (cr ? 1 : 0)),
-                                cr ? kCrLf : QStringLiteral("\n")});
+        const bool cr = nl > start && bytes.at(nl - 1) == '\r';
+        const QByteArray raw = bytes.mid(start, nl - start - (cr ? 1 : 0));
+        doc.m_lines.append(Line{decodeLine(raw), cr ? kCrLf : QStringLiteral("\n"), raw});
         start = nl + 1;
     }
     return doc;
@@ -124,12 +133,14 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 
 QByteArray IniDocument::toBytes() const
 {
-    QString text;
+    QByteArray out;
+    if (m_byteOrderMark)
+        out += kByteOrderMark;
     for (const Line& line : m_lines) {
-        text += line.text;
-        text += line.eol;
+        out += line.raw.isNull() ? line.text.toUtf8() : line.raw;
+        out += line.eol.toLatin1();
     }
-    return encodeAnsi(text);
+    return out;
 }
 
 qsizetype IniDocument::findSection(const QString& name) const
@@ -195,14 +206,14 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     const qsizetype header = findSection(sec);
     if (header < 0) {
         ensureLastLineEnds();
-        m_lines.append(Line{QLatin1Char('[') + sec + QLatin1Char(']'), kCrLf});
-        m_lines.append(Line{k + QLatin1Char('=') + v, kCrLf});
+        m_lines.append(Line{QLatin1Char('[') + sec + QLatin1Char(']'), kCrLf, {}});
+        m_lines.append(Line{k + QLatin1Char('=') + v, kCrLf, {}});
         return;
     }
     const qsizetype at = findKey(header, k);
     if (at >= 0) {
         // The key keeps its spelling in the file; only its value changes.
-        m_lines[at] = Line{*keyName(m_lines.at(at).text) + QLatin1Char('=') + v, kCrLf};
+        m_lines[at] = Line{*keyName(m_lines.at(at).text) + QLatin1Char('=') + v, kCrLf, {}};
         return;
     }
     // After the last entry, so trailing comments and blank lines stay below the section's keys.
@@ -214,7 +225,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     }
     if (m_lines.at(insertAt - 1).eol.isEmpty())
         m_lines[insertAt - 1].eol = kCrLf;
-    m_lines.insert(insertAt, Line{k + QLatin1Char('=') + v, kCrLf});
+    m_lines.insert(insertAt, Line{k + QLatin1Char('=') + v, kCrLf, {}});
 }
 
 bool IniDocument::removeKey(const QString& section, const QString& key)
@@ -243,23 +254,84 @@ bool IniDocument::removeSection(const QString& section)
     return removed;
 }
 
+namespace {
+
+// Working files of this name pattern belong to the settings writer of the process whose id they
+// carry.
+QString workingFileName(const QString& fileName, qint64 pid)
+{
+    return fileName + QLatin1Char('.') + QString::number(pid) + QStringLiteral(".tmp");
+}
+
+bool processIsGone(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(pid);
+    return false;
+#endif
+}
+
+// Removes the working files of writers that were killed before they could rename them.
+void removeLeftovers(const QFileInfo& target)
+{
+    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(target.fileName())
+                                     + QStringLiteral("\\.(\\d+)\\.tmp$"));
+    const QDir folder = target.absoluteDir();
+    const QStringList names = folder.entryList({target.fileName() + QStringLiteral(".*.tmp")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const auto m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && processIsGone(pid))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+} // namespace
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, const std::function<void()>& beforeCommit)
 {
-    if (QFileInfo(path).isDir())
+    QFileInfo target(path);
+    if (target.isSymLink())
+        target = QFileInfo(target.symLinkTarget());
+    if (target.isDir() || (target.exists() && (!target.isFile() || !target.isWritable())))
         return false;
-    QSaveFile out(path);
-    // Without the direct-write fallback a folder we cannot create files in fails instead of
-    // degrading to an in-place (truncating) write.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
+    removeLeftovers(target);
+
+    const QString working = target.absoluteDir().filePath(
+        workingFileName(target.fileName(), QCoreApplication::applicationPid()));
+    bool committed = false;
+    // Any way out but the rename (a failure, an exception) takes the working file away again.
+    const auto cleanUp = qScopeGuard([&] {
+        if (!committed)
+            QFile::remove(working);
+    });
+    {
+        QFile out(working);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        if (target.exists())
+            out.setPermissions(target.permissions());
+        if (out.write(bytes) != bytes.size() || !out.flush())
+            return false;
+#ifdef Q_OS_UNIX
+        if (::fsync(out.handle()) != 0)
+            return false;
+#endif
     }
     if (beforeCommit)
         beforeCommit();
-    return out.commit();
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(working).constData()),
+                            std::filesystem::path(QFile::encodeName(target.absoluteFilePath()).constData()), ec);
+    if (ec)
+        return false;
+    committed = true;
+    return true;
 }
 
 } // namespace rs

@@ -8,15 +8,15 @@
 
 namespace rs {
 
-// The settings file's 8-bit text. Bytes decode as Windows-1252, with the five bytes that code
-// page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) kept as the control characters of the same
-// number, so every byte sequence decodes and encodes back to itself. A character that has no byte
-// (outside that code page) is written as '?', as the old platform's ANSI conversion did.
+// Text of settings files written by older versions: bytes decode as Windows-1252, with the five
+// bytes that code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) kept as the control
+// characters of the same number, so every byte sequence decodes.
 QString decodeAnsi(const QByteArray& bytes);
-QByteArray encodeAnsi(const QString& text);
 
-// One settings file in memory, every line kept as it was read (text and line ending), so that a
-// change touches only the lines it must. Lookups follow the platform's INI reader: section and key
+// One settings file in memory, every line kept as it was read (bytes and line ending), so that a
+// change touches only the lines it must. The file is UTF-8, so any path round-trips; a line whose
+// bytes are not valid UTF-8 was written by an older version and reads as Windows-1252. Lines that
+// are written anew are UTF-8; untouched lines keep their bytes. Lookups follow the platform's INI reader: section and key
 // names without regard to case, blanks around names ignored, the first section and the first key
 // of a name win, ';' lines are comments, lines before the first section belong to no section.
 class IniDocument {
@@ -38,8 +38,9 @@ public:
 
 private:
     struct Line {
-        QString text; // without its line ending
-        QString eol;  // "\r\n", "\n" or "" (last line without one)
+        QString text;   // without its line ending
+        QString eol;    // "\r\n", "\n" or "" (last line without one)
+        QByteArray raw; // the bytes read for text; null for a line written anew
     };
 
     qsizetype findSection(const QString& name) const;
@@ -49,12 +50,14 @@ private:
     void ensureLastLineEnds();
 
     QList<Line> m_lines;
+    bool m_byteOrderMark = false;
 };
 
-// Writes bytes to path through a temporary file beside it that is flushed and renamed over the
-// old file, so an interrupted write leaves the old file whole. An existing read-only file, a
-// missing or read-only folder, or a folder at path make it fail. beforeCommit runs after the
-// bytes are written and before the rename.
+// Writes bytes to path through a working file beside it ("<name>.<process id>.tmp") that is
+// flushed and renamed over the old file, so an interrupted write leaves the old file whole. Working
+// files that killed processes left behind are removed on the way. An existing read-only file, a
+// missing or read-only folder, or a folder at path make it fail. beforeCommit runs after the bytes
+// are written and before the rename.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes,
                          const std::function<void()>& beforeCommit = {});
 

@@ -22,7 +22,8 @@ LoadResult loadDocument(const QString& file, IniDocument& doc)
     if (!info.exists())
         return LoadResult::Missing;
     QFile in(file);
-    if (info.isDir() || !in.open(QIODevice::ReadOnly))
+    // A folder, a pipe or a device of that name is no settings file (and a pipe would block).
+    if (!info.isFile() || !in.open(QIODevice::ReadOnly))
         return LoadResult::Unreadable;
     doc = IniDocument::fromBytes(in.readAll());
     return LoadResult::Loaded;

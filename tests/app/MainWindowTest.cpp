@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using namespace rs;
 using namespace rs::test;
@@ -467,4 +468,38 @@ TEST_F(AppTest, ChoosingTheAppliedLetterOnlyReappliesTheMenus)
     EXPECT_TRUE(win().sortSearch()->txtSrch()->text().isEmpty());
     EXPECT_EQ(win().appliedViewIndex(), 2);
     EXPECT_TRUE(source.contains("Like '[A"));
+}
+
+TEST_F(AppTest, AnEngineErrorWhileChangingTheViewIsShown)
+{
+    const QString path = catalogue("movies.mdb", 4);
+    writeSettings({}, "autol=True\r\n1recf=" + path + "\r\n");
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(fakes.prompt.messages.isEmpty());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString locked = "The data could not be read or changed: '" + path + "' is locked by another process.: 3260";
+
+    QComboBox* sort = win().sortSearch()->cboSort();
+    sort->setCurrentIndex(sort->findText("Star(s)"));
+    win().cboSort_Click();
+    QComboBox* view = win().sortSearch()->cboViewRecs();
+    view->setCurrentIndex(3);
+    win().cboViewRecs_Click();
+    ASSERT_EQ(fakes.prompt.messages.size(), 2);
+    for (const Message& m : fakes.prompt.messages) {
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_EQ(m.title, "Error Changing View...");
+        EXPECT_EQ(m.text, locked);
+    }
+    EXPECT_FALSE(state.busy);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    view->setCurrentIndex(0);
+    win().cboViewRecs_Click();
+    EXPECT_EQ(win().data1().recordSource(), "TitleSort");
+    EXPECT_EQ(win().browse()->recordCountLabel(), "Records in file: 4");
+    EXPECT_EQ(fakes.prompt.messages.size(), 2);
 }

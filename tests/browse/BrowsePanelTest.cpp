@@ -1,6 +1,7 @@
 #include "CatalogueFixture.h"
 #include "TempFolder.h"
 #include "browse/BrowseGridModel.h"
+#include "browse/DisplayText.h"
 #include "browse/ui/BrowsePanel.h"
 #include "catalogue/Engine.h"
 #include "common/ProcessState.h"
@@ -332,4 +333,55 @@ TEST_F(Panel, RefitRowsInAWideGridTakeTheWidthOnceLaidOut)
     EXPECT_EQ(grid()->rowAt(0), 0) << "row 1 stays the top row";
     EXPECT_EQ(data1.recordset()->absolutePosition(), 0);
     EXPECT_FALSE(state.skipRowChange);
+}
+
+// A title and notes of ten million characters, sorting first: the grid and the boxes show what the
+// fields hold at most (Notes up to its display size, with the mark), and the file keeps it all.
+TEST_F(Panel, HugeValuesFromTheFileAreCutForDisplay)
+{
+    const QString title = QStringLiteral("!") + QString(10'000'000, QLatin1Char('T'));
+    const QString stars = QString(5000, QLatin1Char('S'));
+    const QString notes = QString(10'000'000, QLatin1Char('n'));
+    QList<test::TitleRow> rows = numberedTitles(3);
+    rows.append({title, stars, QString(300, QLatin1Char('C')), QStringLiteral("DVD"), QString(40, QLatin1Char('9')),
+                 QString(100, QLatin1Char('L')), notes});
+    state.currentFile = test::makeCatalogue(dir, QStringLiteral("huge.mdb"), rows);
+    state.busy = true;
+    data1.setDatabaseName(state.currentFile);
+    data1.setRecordSource(QStringLiteral("TitleSort"));
+    data1.refresh();
+    state.recordCount = data1.recordset()->recordCount();
+    state.busy = false;
+    panel.FixGridCols();
+    panel.selectFirstRow();
+    QApplication::processEvents();
+
+    const int shown[] = {50, 100, 50, 3, 5, 15};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid()->model()->data(grid()->model()->index(0, c)).toString().size(), shown[c]) << c;
+    EXPECT_EQ(grid()->model()->data(grid()->model()->index(0, 0)).toString(), title.left(50));
+    EXPECT_EQ(panel.detailText(0), title.left(50));
+    EXPECT_EQ(panel.detailText(1), stars.left(100));
+    EXPECT_EQ(panel.detailText(2), QString(50, QLatin1Char('C')));
+    EXPECT_EQ(panel.detailText(4), QStringLiteral("99999"));
+    EXPECT_EQ(panel.detailText(5), QString(15, QLatin1Char('L')));
+    EXPECT_EQ(panel.detailText(6),
+              notes.left(32767) + QStringLiteral("\n… (cut here for display: the notes hold 10000000 characters)"));
+    grid()->viewport()->repaint();
+
+    // The record set itself still gives the whole value.
+    EXPECT_EQ(data1.recordset()->field(0).toString().size(), title.size());
+    EXPECT_EQ(data1.recordset()->field(6).toString().size(), notes.size());
+}
+
+TEST(DisplayText, CutsToTheFieldLimitsWithoutSplittingACharacter)
+{
+    EXPECT_EQ(displayText(0, QString(QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F3AC"))),
+              QString(49, QLatin1Char('a')));
+    EXPECT_EQ(displayText(4, QStringLiteral("12345")), QStringLiteral("12345"));
+    EXPECT_EQ(displayText(7, QVariant(qlonglong(123456789))), QStringLiteral("123456789"));
+    EXPECT_EQ(displayText(6, QString(32767, QLatin1Char('n'))), QString(32767, QLatin1Char('n')));
+    EXPECT_EQ(displayText(6, QString(32768, QLatin1Char('n'))),
+              QString(32767, QLatin1Char('n')) + QStringLiteral("\n… (cut here for display: the notes hold 32768 characters)"));
+    EXPECT_EQ(displayText(9, QString(1000, QLatin1Char('x'))).size(), 255);
 }

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <stdexcept>
+#include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace rs;
@@ -175,19 +178,48 @@ TEST(WriteIniKey, DeletingFromAMissingFileCreatesNothing)
     EXPECT_FALSE(QFile::exists(ini));
 }
 
-TEST(WriteIniKey, EightBitTextRoundTrips)
+TEST(WriteIniKey, WritesUtf8SoEveryPathRoundTrips)
 {
     test::TempFolder dir;
     test::ScriptedPrompt prompt;
     const QString ini = dir.file(S("Reelshlf.ini"));
-    const QString name = S("Zoë Müller – “Ciné” €");
-    ASSERT_TRUE(WriteIniKey(S("Prefs"), S("dnam1"), name, ini, prompt));
-    EXPECT_EQ(dir.read(S("Reelshlf.ini")), QByteArray("[Prefs]\r\ndnam1=Zo\xeb M\xfcller \x96 \x93" "Cin\xe9\x94 \x80\r\n"));
-    EXPECT_EQ(ReadIniKey(S("Prefs"), S("dnam1"), ini), name);
+    const QStringList paths{S("/home/Łukasz/Filmy/Kolekcja.mdb"), S("/home/zoë/Ciné “Noir” €.mdb"),
+                            S("/home/佐藤/映画.mdb"), S("/home/ana/\U0001F3AC films/cat.mdb"),
+                            S("C:\\Videos\\Ωmega ?.mdb")};
+    for (int i = 0; i < paths.size(); ++i)
+        ASSERT_TRUE(WriteIniKey(S("Files"), QString::number(i + 1) + S("recf"), paths.at(i), ini, prompt));
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(ReadIniKey(S("Files"), QString::number(i + 1) + S("recf"), ini), paths.at(i));
+    EXPECT_TRUE(dir.read(S("Reelshlf.ini")).startsWith("[Files]\r\n1recf=/home/\xC5\x81ukasz/Filmy/Kolekcja.mdb\r\n"));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
 
-    // Characters the 8-bit code page cannot hold are written as '?'.
-    ASSERT_TRUE(WriteIniKey(S("Prefs"), S("dnam1"), S("Ωmega"), ini, prompt));
-    EXPECT_EQ(ReadIniKey(S("Prefs"), S("dnam1"), ini), S("?mega"));
+TEST(ReadIniKey, ReadsOlderEightBitLinesBesideUtf8Lines)
+{
+    test::TempFolder dir;
+    test::ScriptedPrompt prompt;
+    // Written by an older version in Windows-1252, then one line added in UTF-8.
+    const QByteArray oldLine = "1recf=C:\\Filme\\Zo\xeb M\xfcller \x96 \x80.mdb";
+    const QString ini = dir.write(S("Reelshlf.ini"), "[Files]\r\n" + oldLine + "\r\n2recf=/home/\xC5\x81ukasz/a.mdb\r\n");
+    EXPECT_EQ(ReadIniKey(S("Files"), S("1recf"), ini), S("C:\\Filme\\Zoë Müller – €.mdb"));
+    EXPECT_EQ(ReadIniKey(S("Files"), S("2recf"), ini), S("/home/Łukasz/a.mdb"));
+    ASSERT_TRUE(WriteIniKey(S("Files"), S("3recf"), S("/home/Łukasz/b.mdb"), ini, prompt));
+    EXPECT_TRUE(dir.read(S("Reelshlf.ini")).contains(QByteArray("\r\n" + oldLine + "\r\n"))) << "an untouched line keeps its bytes";
+    EXPECT_EQ(ReadIniKey(S("Files"), S("1recf"), ini), S("C:\\Filme\\Zoë Müller – €.mdb"));
+    EXPECT_EQ(ReadIniKey(S("Files"), S("3recf"), ini), S("/home/Łukasz/b.mdb"));
+    // Rewriting the old line writes it in UTF-8.
+    ASSERT_TRUE(WriteIniKey(S("Files"), S("1recf"), S("C:\\Filme\\Zoë.mdb"), ini, prompt));
+    EXPECT_TRUE(dir.read(S("Reelshlf.ini")).startsWith("[Files]\r\n1recf=C:\\Filme\\Zo\xC3\xAB.mdb\r\n"));
+}
+
+TEST(ReadIniKey, AByteOrderMarkIsNotPartOfTheFirstSection)
+{
+    test::TempFolder dir;
+    test::ScriptedPrompt prompt;
+    const QString ini = dir.write(S("Reelshlf.ini"), "\xEF\xBB\xBF[Prefs]\r\ndnam1=Łukasz\r\n");
+    EXPECT_EQ(ReadIniKey(S("Prefs"), S("dnam1"), ini), S("Łukasz"));
+    ASSERT_TRUE(WriteIniKey(S("Prefs"), S("dsort"), S("Video Title"), ini, prompt));
+    EXPECT_EQ(dir.read(S("Reelshlf.ini")), QByteArray("\xEF\xBB\xBF[Prefs]\r\ndnam1=Łukasz\r\ndsort=Video Title\r\n"));
 }
 
 TEST(WriteIniKey, EveryByteSurvivesARewriteElsewhere)
@@ -312,4 +344,66 @@ TEST(WriteFileAtomically, AnInterruptedWriteLeavesTheOldFileWhole)
     ASSERT_TRUE(writeFileAtomically(ini, after));
     EXPECT_EQ(dir.read(S("Reelshlf.ini")), after);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{S("Reelshlf.ini")});
+}
+
+// Fault campaign: a writer killed at random moments leaves the settings file whole (old or new
+// value), and the next write clears whatever working files the kills left behind.
+TEST(WriteFileAtomically, WorkingFilesOfKilledWritersAreClearedByTheNextWrite)
+{
+    test::TempFolder dir;
+    test::ScriptedPrompt prompt;
+    const QString ini = dir.write(S("Reelshlf.ini"), "[Prefs]\r\ndcount=0\r\n");
+    const QString filler(4000, QLatin1Char('x'));
+    int leftoverRounds = 0;
+    srand(12345);
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i) {
+                WriteIniKey(S("Prefs"), S("dfill"), filler + QString::number(i), ini, prompt);
+                WriteIniKey(S("Prefs"), S("dcount"), QString::number(i), ini, prompt);
+            }
+        }
+        ::usleep(useconds_t(1000 + rand() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        bool whole = false;
+        ReadIniKey(S("Prefs"), S("dcount"), ini).toInt(&whole);
+        EXPECT_TRUE(whole) << "round " << round;
+        if (QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() > 1)
+            ++leftoverRounds;
+    }
+    ASSERT_TRUE(WriteIniKey(S("Prefs"), S("dsort"), S("Video Title"), ini, prompt));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{S("Reelshlf.ini")})
+        << leftoverRounds << " of 30 kills left a working file";
+    EXPECT_EQ(ReadIniKey(S("Prefs"), S("dsort"), ini), S("Video Title"));
+}
+
+TEST(WriteFileAtomically, AWriterKilledBeforeTheRenameLeavesAWorkingFileTheNextWriteRemoves)
+{
+    test::TempFolder dir;
+    const QByteArray before = "[Prefs]\r\ndsort=Video Title\r\n";
+    const QString ini = dir.write(S("Reelshlf.ini"), before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeFileAtomically(ini, QByteArray(100000, 'x'), [] { ::raise(SIGKILL); });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(dir.read(S("Reelshlf.ini")), before);
+    const QString working = S("Reelshlf.ini.%1.tmp").arg(child);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({S("Reelshlf.ini"), working}));
+    // A file of that shape whose writer still runs is left alone.
+    const QString ours = S("Reelshlf.ini.%1.tmp").arg(::getppid());
+    dir.write(ours, "in use");
+
+    test::ScriptedPrompt prompt;
+    ASSERT_TRUE(WriteIniKey(S("Prefs"), S("dsrch"), S("Notes"), ini, prompt));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({S("Reelshlf.ini"), ours}));
+    EXPECT_EQ(dir.read(S("Reelshlf.ini")), before + "dsrch=Notes\r\n");
 }

@@ -1,6 +1,7 @@
 #include "browse/ui/BrowsePanel.h"
 
 #include "browse/BrowseGridModel.h"
+#include "browse/DisplayText.h"
 #include "catalogue/DataFileCommands.h"
 #include "catalogue/Engine.h"
 #include "common/ProcessState.h"
@@ -403,7 +404,7 @@ void BrowsePanel::updateDetails()
     for (std::size_t i = 0; i < m_details.size(); ++i) {
         QString text;
         try {
-            text = records->field(static_cast<int>(i)).toString();
+            text = displayText(static_cast<int>(i), records->field(static_cast<int>(i)));
         } catch (const EngineError&) {
         }
         setBoxText(m_details[i], text);
