@@ -168,6 +168,8 @@ private:
     void autoLoad();
     void waitForSplash(int seconds);
     void closeSplash();
+    // The sort and search lists from the settings file, the preferred entries selected.
+    void fillSortAndSearchLists();
     void fillCodedList(const QString& section, int which);
     void fillTypeLists();
 

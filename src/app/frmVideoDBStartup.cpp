@@ -59,6 +59,9 @@ bool frmVideoDB::Load()
         m_state.busy = wasBusy;
     }
 
+    // An auto-load shows the window (and may report a failure over it): the lists already show
+    // the preferred fields then, not the first entries of their built-in lists.
+    fillSortAndSearchLists();
     if (m_state.autoload && !m_state.recentFiles[0].trimmed().isEmpty())
         autoLoad();
 
@@ -203,13 +206,30 @@ void frmVideoDB::fillTypeLists()
     }
 }
 
-void frmVideoDB::ProgInit(int full)
+void frmVideoDB::fillSortAndSearchLists()
 {
     // A title buffer belongs to the file it was filled from.
     if (m_edits && full != 0)
         m_edits->titleBuffer().clear();
     fillCodedList(QStringLiteral("Sorts"), 0);
     fillCodedList(QStringLiteral("Srch0"), 1);
+    m_browseCommands->resetLists();
+    const QString videoTitle = QStringLiteral("Video Title");
+    if (m_state.prefs.searchField.isEmpty()
+        || !SortSearchBar::selectText(m_sortSearch->cboSrch(0), m_state.prefs.searchField)) {
+        m_state.prefs.searchField = videoTitle;
+        SortSearchBar::selectText(m_sortSearch->cboSrch(0), videoTitle);
+    }
+    if (m_state.prefs.criterion.isEmpty()
+        || !SortSearchBar::selectText(m_sortSearch->cboSrch(1), m_state.prefs.criterion)) {
+        m_state.prefs.criterion = QStringLiteral("Contains");
+        SortSearchBar::selectText(m_sortSearch->cboSrch(1), m_state.prefs.criterion);
+    }
+}
+
+void frmVideoDB::ProgInit(int full)
+{
+    fillSortAndSearchLists();
     {
         const QSignalBlocker block(m_sortSearch->cboSrch(2));
         m_sortSearch->cboSrch(2)->clear();
@@ -224,20 +244,6 @@ void frmVideoDB::ProgInit(int full)
         fillTypeLists();
         setFileLoadedCaption(QStringLiteral("File loaded: ") + m_state.currentFile);
         showView(BrowseView::allTitles(m_state.recordCount));
-    }
-
-    m_browseCommands->resetLists();
-
-    const QString videoTitle = QStringLiteral("Video Title");
-    if (m_state.prefs.searchField.isEmpty()
-        || !SortSearchBar::selectText(m_sortSearch->cboSrch(0), m_state.prefs.searchField)) {
-        m_state.prefs.searchField = videoTitle;
-        SortSearchBar::selectText(m_sortSearch->cboSrch(0), videoTitle);
-    }
-    if (m_state.prefs.criterion.isEmpty()
-        || !SortSearchBar::selectText(m_sortSearch->cboSrch(1), m_state.prefs.criterion)) {
-        m_state.prefs.criterion = QStringLiteral("Contains");
-        SortSearchBar::selectText(m_sortSearch->cboSrch(1), m_state.prefs.criterion);
     }
 
     if (full == 0)

@@ -249,3 +249,30 @@ TEST_F(AppTest, MissingSettingsFileRunsOnDefaults)
     EXPECT_FALSE(win().menus().mnuFileMRU[5]->isVisible());
     EXPECT_TRUE(win().menus().mnuFileMRU[0]->isVisible());
 }
+
+// The window is on screen while a failed auto-load is reported: the sort and search lists show
+// the preferred fields already then, not the first entries of their built-in lists.
+TEST_F(AppTest, AFailedAutoloadIsReportedOverListsShowingThePreferredFields)
+{
+    const QString notCatalogue = program.write("notes.mdb", "just some text\n");
+    for (const QString& path : {program.file("gone.mdb"), notCatalogue}) {
+        SCOPED_TRACE(path.toStdString());
+        writeSettings({}, "autol=True\r\n1recf=" + path + "\r\n");
+        setIni("Prefs", "dsrch", "Star(s)");
+        QStringList shown;
+        fakes.prompt.onMessage = [&](const Message&) {
+            shown << win().sortSearch()->cboSort()->currentText() << win().sortSearch()->cboSrch(0)->currentText()
+                  << win().sortSearch()->cboSrch(1)->currentText();
+        };
+        ASSERT_TRUE(start());
+        ASSERT_EQ(fakes.prompt.messages.size(), 1);
+        EXPECT_EQ(shown, QStringList({"Video Title", "Star(s)", "Contains"}));
+        EXPECT_EQ(win().sortSearch()->cboSort()->currentText(), "Video Title");
+        EXPECT_EQ(win().sortSearch()->cboSrch(0)->currentText(), "Star(s)");
+        EXPECT_EQ(state.currentSortCode, 1);
+        fakes.prompt.onMessage = nullptr;
+        exitProgram();
+        window.reset();
+        fakes.prompt.messages.clear();
+    }
+}
