@@ -136,8 +136,12 @@ bool DataFileCommands::createFromTemplate(const QString& path)
     const QString templatePath = joinPath(m_state.programFolder, QStringLiteral("RSstruc.rsd"));
     std::optional<msg::FileFailure> failure;
     QFile source(templatePath);
+    const QFileInfo existing(path);
     if (!source.open(QIODevice::ReadOnly)) {
         failure = msg::fileNotFound();
+    } else if (existing.exists() && !existing.isFile()) {
+        // A named pipe or a device of that name: writing to it could wait forever.
+        failure = msg::accessError();
     } else {
         const QByteArray bytes = source.readAll();
         // The copy is written beside the target and renamed into place only when complete, so a copy

@@ -15,6 +15,8 @@
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -407,6 +409,29 @@ TEST_F(DataFileFlows, NewWithoutTheTemplateReportsAndOpensNothing)
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_FALSE(host.holdItOpen);
     EXPECT_EQ(host.fileAtProgInit, QString());
+}
+
+TEST_F(DataFileFlows, NewOntoANamedPipeReportsAndWritesNothingIntoIt)
+{
+    const QString pipe = dir.file(QStringLiteral("pipe.mdb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A reader holds the pipe open, so a write would go through instead of waiting.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fakes.files.answer(QDir::toNativeSeparators(pipe));
+    commands->NewFile();
+
+    ASSERT_EQ(fakes.prompt.messages.size(), 1);
+    expectMessage(fakes.prompt.messages[0], MsgIcon::Critical, QStringLiteral("Error creating file..."),
+                  QStringLiteral("Unable to create the new file:\r\n") + QDir::toNativeSeparators(pipe)
+                      + QStringLiteral("\r\n\r\nError #75 - Path/File access error\r\n\r\n"
+                                       "Investigate error and try again. (Note: The file named 'RSstruc.rsd' "
+                                       "must be present in your Reelshelf folder and the folder selected "
+                                       "for your new file must not be marked as 'Read Only.')"));
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the template was written into the pipe";
+    ::close(reader);
+    EXPECT_TRUE(state.currentFile.isEmpty());
 }
 
 // A copy that fails half-way (here the file size limit stands in for a full disk) leaves neither
