@@ -15,6 +15,8 @@
 using namespace rs;
 using namespace rs::test;
 
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 void runSql(const QString& path, const QString& sql)
