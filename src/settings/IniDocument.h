@@ -15,10 +15,11 @@ QString decodeAnsi(const QByteArray& bytes);
 
 // One settings file in memory, every line kept as it was read (bytes and line ending), so that a
 // change touches only the lines it must. The file is UTF-8, so any path round-trips; a line whose
-// bytes are not valid UTF-8 was written by an older version and reads as Windows-1252. Lines that
-// are written anew are UTF-8; untouched lines keep their bytes. Lookups follow the platform's INI reader: section and key
-// names without regard to case, blanks around names ignored, the first section and the first key
-// of a name win, ';' lines are comments, lines before the first section belong to no section.
+// bytes are not valid UTF-8 was written by an older version and reads as Windows-1252. Lines
+// written anew are UTF-8; untouched lines keep their bytes. Lookups follow the platform's INI
+// reader: section and key names without regard to case, blanks around names ignored, the first
+// section and the first key of a name win, ';' lines are comments, lines before the first section
+// belong to no section.
 class IniDocument {
 public:
     static IniDocument fromBytes(const QByteArray& bytes);
