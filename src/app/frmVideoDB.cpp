@@ -144,7 +144,8 @@ void frmVideoDB::createCommands()
     WindowFrame& frame = *this;
     m_files = std::make_unique<DataFileCommands>(m_state, m_ctx.services, m_engine, *m_data1, *m_dcCats,
                                                  *m_dcMedia, busy, view, frame);
-    m_browseCommands = std::make_unique<BrowseCommands>(m_state, *m_data1, busy, view, *m_sortSearch, frame);
+    m_browseCommands = std::make_unique<BrowseCommands>(m_state, *m_data1, busy, view, *m_sortSearch, frame,
+                                                        *m_ctx.services.prompt);
     m_helpCommands = std::make_unique<HelpCommands>(m_ctx, *this);
     m_backupLauncher = std::make_unique<BackupLauncher>(m_ctx.services, m_state.programFolder);
     m_import = std::make_unique<ImportCommands>(m_state, m_ctx.services, *m_data1, busy, view, frame,

@@ -1,5 +1,6 @@
 #include "browse/BrowseCommands.h"
 
+#include "browse/BrowseMessages.h"
 #include "browse/BrowseView.h"
 #include "browse/BrowseViewHost.h"
 #include "browse/RecordSourceSwitch.h"
@@ -11,6 +12,8 @@
 #include "common/ProcessState.h"
 #include "common/WindowFrame.h"
 
+#include <optional>
+
 namespace rs {
 
 namespace {
@@ -18,8 +21,8 @@ const QString kVideoTitle = QStringLiteral("Video Title");
 } // namespace
 
 BrowseCommands::BrowseCommands(ProcessState& state, DataSource& data1, BusyIndicator& busy, BrowseViewHost& view,
-                               SortLists& lists, WindowFrame& frame)
-    : m_state(state), m_data1(data1), m_busy(busy), m_view(view), m_lists(lists), m_frame(frame)
+                               SortLists& lists, WindowFrame& frame, Prompt& prompt)
+    : m_state(state), m_data1(data1), m_busy(busy), m_view(view), m_lists(lists), m_frame(frame), m_prompt(prompt)
 {
 }
 
@@ -53,16 +56,24 @@ void BrowseCommands::cboSort_Click()
         m_busy.setBusyCursor(true);
         m_state.currentSortCode = static_cast<std::int16_t>(code);
         if (!m_state.currentFile.isEmpty()) {
-            RecordSourceSwitch change(m_state, m_data1, m_view);
-            try {
-                change.setSource(recordSourceForSort(code));
-                // Leaving a title-letter view: count the whole file again.
-                if (m_view.view().wording() == BrowseView::Wording::Displayed)
-                    m_view.showView(BrowseView::recounted(change.recount()));
-            } catch (const EngineError&) {
-                // The view keeps what the engine could give; the grid shows it below.
+            std::optional<EngineError> failure;
+            {
+                RecordSourceSwitch change(m_state, m_data1, m_view);
+                try {
+                    change.setSource(recordSourceForSort(code));
+                    // Leaving a title-letter view: count the whole file again.
+                    if (m_view.view().wording() == BrowseView::Wording::Displayed)
+                        m_view.showView(BrowseView::recounted(change.recount()));
+                } catch (const EngineError& e) {
+                    // The view keeps what the engine could give; the grid shows it below.
+                    failure = e;
+                }
+                change.layOutGrid();
             }
-            change.layOutGrid();
+            if (failure) {
+                m_busy.setBusyCursor(false);
+                m_prompt.message(msg::viewFailed(failure->number(), failure->description()));
+            }
         }
     }
     m_view.focusGrid();
@@ -89,6 +100,7 @@ void BrowseCommands::cboViewRecs_Click()
             m_busy.setBusyCursor(false);
             return;
         }
+        std::optional<EngineError> failure;
         {
             RecordSourceSwitch change(m_state, m_data1, m_view);
             m_lists.selectSortField(kVideoTitle);
@@ -97,11 +109,16 @@ void BrowseCommands::cboViewRecs_Click()
             try {
                 change.setSource(titleLetterStatement(index));
                 change.recount();
-            } catch (const EngineError&) {
+            } catch (const EngineError& e) {
                 m_state.recordCount = 0;
+                failure = e;
             }
             m_view.showView(BrowseView::titleLetter(index, m_state.recordCount));
             change.layOutGrid();
+        }
+        if (failure) {
+            m_busy.setBusyCursor(false);
+            m_prompt.message(msg::viewFailed(failure->number(), failure->description()));
         }
     }
     m_frame.EnableMenus();

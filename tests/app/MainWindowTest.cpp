@@ -483,10 +483,10 @@ TEST_F(AppTest, AnEngineErrorWhileChangingTheViewIsShown)
 
     QComboBox* sort = win().sortSearch()->cboSort();
     sort->setCurrentIndex(sort->findText("Star(s)"));
-    win().cboSort_Click();
+    win().browseCommands().cboSort_Click();
     QComboBox* view = win().sortSearch()->cboViewRecs();
     view->setCurrentIndex(3);
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     ASSERT_EQ(fakes.prompt.messages.size(), 2);
     for (const Message& m : fakes.prompt.messages) {
         EXPECT_EQ(m.icon, MsgIcon::Critical);
@@ -498,7 +498,7 @@ TEST_F(AppTest, AnEngineErrorWhileChangingTheViewIsShown)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     view->setCurrentIndex(0);
-    win().cboViewRecs_Click();
+    win().browseCommands().cboViewRecs_Click();
     EXPECT_EQ(win().data1().recordSource(), "TitleSort");
     EXPECT_EQ(win().browse()->recordCountLabel(), "Records in file: 4");
     EXPECT_EQ(fakes.prompt.messages.size(), 2);

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "Fakes.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 #include "browse/BrowseCommands.h"
@@ -86,7 +87,8 @@ protected:
     DataSource data1{engine};
     test::RecordingHost host{state};
     FakeSortLists lists;
-    BrowseCommands commands{state, data1, host, host, lists, host};
+    test::ScriptedPrompt prompt;
+    BrowseCommands commands{state, data1, host, host, lists, host, prompt};
 };
 
 TEST_F(BrowseCommandsTest, LetterViewCountsItsTitlesAndShowAllCountsTheFileAgain)
