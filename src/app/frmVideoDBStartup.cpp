@@ -208,9 +208,6 @@ void frmVideoDB::fillTypeLists()
 
 void frmVideoDB::fillSortAndSearchLists()
 {
-    // A title buffer belongs to the file it was filled from.
-    if (m_edits && full != 0)
-        m_edits->titleBuffer().clear();
     fillCodedList(QStringLiteral("Sorts"), 0);
     fillCodedList(QStringLiteral("Srch0"), 1);
     m_browseCommands->resetLists();
@@ -229,6 +226,9 @@ void frmVideoDB::fillSortAndSearchLists()
 
 void frmVideoDB::ProgInit(int full)
 {
+    // A title buffer belongs to the file it was filled from.
+    if (m_edits && full != 0)
+        m_edits->titleBuffer().clear();
     fillSortAndSearchLists();
     {
         const QSignalBlocker block(m_sortSearch->cboSrch(2));
