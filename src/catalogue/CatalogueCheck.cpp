@@ -174,42 +174,13 @@ void checkSortViews(sqlite3* db, const QString& path)
     }
 }
 
-// The triggers of the schema the program creates, by lower-case name, with their text.
-QHash<QString, QString> schemaTriggers()
-{
-    QHash<QString, QString> out;
-    sqlite3* mem = nullptr;
-    if (sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
-        try {
-            jet::registerDialect(mem);
-            createCatalogueSchema(mem);
-            Statement st(mem, QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type = 'trigger'"));
-            while (st.step())
-                out.insert(st.value(0).toString(), st.value(1).toString().simplified());
-        } catch (const EngineError&) {
-            out.clear();
-        }
-    }
-    sqlite3_close_v2(mem);
-    return out;
-}
-
 // A trigger runs with every change the program makes: only the program's own may be there.
 void checkTriggers(sqlite3* db, const QString& path)
 {
-    QList<std::pair<QString, QString>> found;
-    {
-        Statement st(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
-        while (st.step())
-            found.append({st.value(0).toString(), st.value(1).toString().simplified()});
-    }
-    if (found.isEmpty())
-        return;
-    const QStringList own = ownTriggerNames();
-    const QHash<QString, QString> expected = schemaTriggers();
-    for (const auto& [name, sql] : std::as_const(found)) {
-        const auto it = expected.constFind(name.toLower());
-        if (!own.contains(name, Qt::CaseInsensitive) || it == expected.constEnd() || it.value() != sql)
+    Statement st(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
+    while (st.step()) {
+        const QString name = st.value(0).toString();
+        if (!isCatalogueTrigger(name, st.value(1).toString()))
             throw unrecognized(path, QStringLiteral("The file holds a trigger, '%1', that is not part of a catalogue. "
                                                     "Repairing the file removes it.")
                                          .arg(name));

@@ -90,10 +90,6 @@ QStringList sortViewNames()
             QStringLiteral("MediaSort"), QStringLiteral("VolumeSort"), QStringLiteral("LocationSort")};
 }
 
-QStringList sortViewTables() { return {QStringLiteral("Recordings")}; }
-
-QStringList ownTriggerNames() { return {}; }
-
 void createCatalogueSchema(sqlite3* db)
 {
     char* message = nullptr;

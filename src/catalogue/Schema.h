@@ -49,13 +49,6 @@ QStringList recordingFieldNames();
 QStringList catalogueTableNames();
 QStringList sortViewNames();
 
-// The tables the six sort views may read: a saved query reading anything else is not ours.
-QStringList sortViewTables();
-
-// The triggers this program itself creates in a catalogue. A file carrying any other trigger (or
-// one of these names with another body than the schema gives it) is refused.
-QStringList ownTriggerNames();
-
 // Makes a fresh empty catalogue at path, identical to the shipped template.
 // Throws EngineError when the file exists already or cannot be written.
 void createCatalogueFile(const QString& path);
