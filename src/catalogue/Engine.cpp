@@ -1,12 +1,14 @@
 #include "Engine.h"
 
 #include "CatalogueCheck.h"
+#include "Compaction.h"
 #include "Database.h"
 #include "Repair.h"
 #include "Schema.h"
 #include "SortKeys.h"
 #include "SqlRecordset.h"
 #include "Upgrade.h"
+#include "WorkingFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +77,23 @@ struct Engine::Impl {
             return nullptr;
         }
         return db;
+    }
+
+    // True when the file at path, however it is spelled or linked, is open here.
+    bool holds(const QString& path)
+    {
+        const QString wanted = resolvedCataloguePath(path);
+        for (auto it = files.begin(); it != files.end();) {
+            auto db = it->second.lock();
+            if (!db || !db->isOpen()) {
+                it = files.erase(it);
+                continue;
+            }
+            if (resolvedCataloguePath(it->first) == wanted)
+                return true;
+            ++it;
+        }
+        return false;
     }
 };
 
@@ -149,15 +168,25 @@ void Engine::compactDatabase(const QString& source, const QString& destination)
     });
 }
 
-void Engine::repairDatabase(const QString& path)
+RepairReport Engine::repairDatabase(const QString& path)
 {
-    logged(m_impl->log, [&] {
-        const QString absolute = QFileInfo(path).absoluteFilePath();
-        if (m_impl->find(absolute))
+    return logged(m_impl->log, [&] {
+        if (m_impl->holds(path))
             throw EngineError(err::FileLocked,
                               QStringLiteral("Could not use '%1'; the file is open. Close it before repairing it.")
                                   .arg(path));
-        rebuildCatalogue(absolute);
+        return rebuildCatalogue(path);
+    });
+}
+
+void Engine::compactInPlace(const QString& path, const QString& workingCopy)
+{
+    logged(m_impl->log, [&] {
+        if (m_impl->holds(path))
+            throw EngineError(err::FileLocked,
+                              QStringLiteral("Could not use '%1'; the file is open. Close it before compacting it.")
+                                  .arg(path));
+        compactCatalogue(path, workingCopy);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <exception>
@@ -57,6 +58,7 @@ inline constexpr int NotSupported = 3251;      // operation not available on thi
 inline constexpr int RecordLocked = 3260;      // a change blocked by another process's lock
 inline constexpr int ItemNotFound = 3265;      // field index out of range
 inline constexpr int InvalidObject = 3420;     // record set or file closed (workspace released)
+inline constexpr int ReplaceFailed = 3056;     // a finished working file could not take the original's place
 } // namespace err
 
 // Far beyond any real catalogue: a record source giving more records fails with error 3035
@@ -64,6 +66,14 @@ inline constexpr int InvalidObject = 3420;     // record set or file closed (wor
 inline constexpr qint64 RecordSourceLimit = 50'000'000;
 
 class Database;
+
+// What a repair found: the title records the repaired file holds, and what it could not bring back.
+struct RepairReport {
+    qint64 titles = 0;
+    int damagedPages = 0;       // pages of the file that could not be read
+    int damagedRecords = 0;     // records on readable pages that could not be read
+    QStringList notRecovered;   // one sentence for each thing that could not be recovered
+};
 
 // The record set of a data source. Positions are 0-based. It keeps only the row keys of its
 // record source and reads row contents on demand, so it stays small with a million titles.
@@ -173,7 +183,12 @@ public:
     // Writes a compacted copy of source to destination (which must not exist).
     void compactDatabase(const QString& source, const QString& destination);
     // Repairs a damaged file in place, keeping what can be read.
-    void repairDatabase(const QString& path);
+    RepairReport repairDatabase(const QString& path);
+    // Compacts the catalogue at path through a working copy at workingCopy (beside it, replacing a
+    // leftover of any size), then puts the copy in its place in one rename. Other writers are held off
+    // meanwhile. Throws EngineError; number err::ReplaceFailed when only the last step failed, with the
+    // working copy left for the user.
+    void compactInPlace(const QString& path, const QString& workingCopy);
     // The errors of the last failing call.
     QVector<EngineErrorInfo> errors() const;
     // The most records one record source may give (RecordSourceLimit unless lowered).

@@ -3,105 +3,23 @@
 #include "CatalogueCheck.h"
 #include "Database.h"
 #include "Engine.h"
+#include "JetDialect.h"
+#include "PageSalvage.h"
 #include "Schema.h"
 #include "SortKeys.h"
+#include "WorkingFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
+#include <QMap>
 #include <QtEndian>
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <limits>
+#include <optional>
 
 namespace rs {
 
 namespace {
-
-// Both connections closed on every path.
-struct Connections {
-    sqlite3* from = nullptr;
-    sqlite3* to = nullptr;
-    ~Connections()
-    {
-        sqlite3_close_v2(from);
-        sqlite3_close_v2(to);
-    }
-};
-
-// Copies the rows of table in row id order. A damaged page ends a scan; the scan then resumes
-// at ever larger steps past the last good row id, so rows beyond the damage are still found.
-int salvageTable(sqlite3* from, sqlite3* to, const QString& table, const QStringList& columns)
-{
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << quoteName(c);
-    const QString list = quoted.join(QStringLiteral(", "));
-    QStringList marks;
-    for (int i = 0; i <= columns.size(); ++i)
-        marks << QStringLiteral("?");
-    Statement insert(to, QStringLiteral("INSERT INTO %1 (%2, rowid) VALUES (%3)")
-                             .arg(quoteName(table), list, marks.join(QStringLiteral(", "))));
-    const QString scan = QStringLiteral("SELECT %1, rowid FROM %2 NOT INDEXED WHERE rowid > ? ORDER BY rowid")
-                             .arg(list, quoteName(table));
-
-    // A table whose definition cannot be read cannot be rebuilt: that is a failure, not an empty table.
-    try {
-        Statement first(from, scan);
-    } catch (const EngineError& e) {
-        throw EngineError(err::NotADatabase, QStringLiteral("Unrecognized database format '%1'. The table '%2' "
-                                                            "cannot be read: %3")
-                                                 .arg(QFile::decodeName(sqlite3_db_filename(from, "main")), table,
-                                                      e.description()));
-    }
-
-    int skipped = 0;
-    qint64 last = std::numeric_limits<qint64>::min();
-    const int n = int(columns.size());
-    for (;;) {
-        bool damaged = false;
-        try {
-            Statement read(from, scan);
-            sqlite3_bind_int64(read.get(), 1, last);
-            while (read.step()) {
-                for (int i = 0; i <= n; ++i)
-                    insert.bind(i + 1, read.value(i));
-                insert.step();
-                insert.reset();
-                last = read.int64(n);
-            }
-        } catch (const EngineError& e) {
-            if (e.number() != err::NotADatabase)
-                throw;
-            damaged = true;
-        }
-        if (!damaged)
-            return skipped;
-        ++skipped;
-        // Find the next readable row past the damage.
-        bool resumed = false;
-        const qint64 base = last == std::numeric_limits<qint64>::min() ? 0 : last;
-        for (int k = 0; k < 62 && !resumed; ++k) {
-            const qint64 probe = base + (qint64(1) << k);
-            try {
-                Statement read(from, scan + QStringLiteral(" LIMIT 1"));
-                sqlite3_bind_int64(read.get(), 1, probe);
-                if (read.step()) {
-                    last = probe;
-                    resumed = true;
-                } else {
-                    return skipped; // nothing readable lies beyond
-                }
-            } catch (const EngineError& e) {
-                if (e.number() != err::NotADatabase)
-                    throw;
-            }
-        }
-        if (!resumed)
-            return skipped;
-    }
-}
 
 void exec(sqlite3* db, const QString& sql)
 {
@@ -110,25 +28,126 @@ void exec(sqlite3* db, const QString& sql)
         throwSqlite(db, rc, sql);
 }
 
-qint64 readCounter(sqlite3* from)
+// Closed on every path.
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+struct SourceColumn {
+    QString name;
+    bool rowidAlias = false;
+};
+
+// The columns a stored CREATE TABLE text defines, learned by running it on an empty in-memory
+// database (nothing else from the damaged file is ever run). Empty when the text is no such statement.
+QList<SourceColumn> columnsOf(const QString& table, const QString& createSql)
 {
+    if (!createSql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+        return {};
+    Connection memory;
+    if (sqlite3_open_v2(":memory:", &memory.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK)
+        return {};
+    QList<SourceColumn> columns;
     try {
-        Statement st(from, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Recordings'"));
-        return st.step() ? st.int64(0) : 0;
+        jet::registerDialect(memory.db);
+        Statement create(memory.db, createSql);
+        create.step();
+        Statement info(memory.db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)));
+        QList<std::pair<QString, QString>> typed;
+        int keys = 0;
+        while (info.step()) {
+            typed.append({info.value(1).toString(), info.value(2).toString()});
+            keys += info.int64(5) > 0 ? 1 : 0;
+            columns.append({info.value(1).toString(), info.int64(5) == 1});
+        }
+        // Only a single INTEGER PRIMARY KEY column stands for the row id (its stored value is null).
+        for (int i = 0; i < columns.size(); ++i)
+            columns[i].rowidAlias = columns[i].rowidAlias && keys == 1
+                && typed[i].second.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
     } catch (const EngineError&) {
-        return 0; // the counter is rebuilt from the rows
+        return {};
+    }
+    return columns;
+}
+
+int indexOf(const QList<SourceColumn>& columns, const QString& name)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Binds a stored value as it was stored.
+void bindStored(sqlite3_stmt* st, int index, const StoredValue* v, const PageSalvage& pages)
+{
+    if (!v || v->kind == StoredValue::Null) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (v->kind) {
+    case StoredValue::Integer: sqlite3_bind_int64(st, index, v->integer); break;
+    case StoredValue::Real: sqlite3_bind_double(st, index, v->real); break;
+    case StoredValue::Blob: sqlite3_bind_blob(st, index, v->bytes, v->size, SQLITE_TRANSIENT); break;
+    case StoredValue::Text:
+        if (!pages.utf16()) {
+            sqlite3_bind_text(st, index, v->bytes, v->size, SQLITE_TRANSIENT);
+        } else {
+            QByteArray raw(v->bytes, v->size & ~1);
+            if (pages.bigEndianText())
+                for (int i = 0; i + 1 < raw.size(); i += 2)
+                    std::swap(raw[i], raw[i + 1]);
+            const QByteArray utf8 =
+                QString(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2).toUtf8();
+            sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        break;
+    case StoredValue::Null: break;
     }
 }
 
+void stepAndReset(sqlite3* db, sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT)
+        throwSqlite(db, rc);
+}
+
+// Holds off every other writer of path while the repair runs. A file too damaged for SQLite to
+// lock is repaired without the hold.
+struct WriterHold {
+    sqlite3* db = nullptr;
+    explicit WriterHold(const QString& path)
+    {
+        db = openConnection(path, false);
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+            throw EngineError(err::FileLocked,
+                              QStringLiteral("Could not use '%1'; the file is already in use by another process.")
+                                  .arg(path));
+        }
+    }
+    ~WriterHold()
+    {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+};
+
 } // namespace
 
-int rebuildCatalogue(const QString& path)
+RepairReport rebuildCatalogue(const QString& givenPath)
 {
+    const QString path = resolvedCataloguePath(givenPath);
     const QByteArray header = checkFileHeader(path, true);
     if (qFromBigEndian<qint32>(header.constData() + 68) != CatalogueApplicationId)
         throw EngineError(err::NotADatabase,
                           QStringLiteral("Unrecognized database format '%1'. The file is not a video catalogue.")
-                              .arg(path));
+                              .arg(givenPath));
 
     // Undo a change a crash interrupted; a journal that cannot be played back is set aside, and the
     // file is rebuilt from what it holds.
@@ -141,69 +160,198 @@ int rebuildCatalogue(const QString& path)
         QFile::remove(journal + QStringLiteral(".old"));
         QFile::rename(journal, journal + QStringLiteral(".old"));
     }
+    WorkingFile::removeStrayRepairFiles(path);
 
-    const QFileInfo info(path);
-    const QString fresh = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".")
-        + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".repair");
-    int skipped = 0;
-    try {
-        createCatalogueFile(fresh);
-        Connections c;
-        c.from = openConnection(path, true);
-        // Lets SQLite read a file shorter than its header claims; the connection stays read-only.
-        sqlite3_exec(c.from, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-        c.to = openConnection(fresh, false);
-        {
-            Statement lock(c.from, QStringLiteral("BEGIN"));
-            lock.step();
+    RepairReport report;
+    WriterHold hold(path);
+    WorkingFile work(WorkingFile::repairCopyFor(path));
+    // Reads the file itself, so it must go only after the rename: closing it drops the hold's lock.
+    std::optional<PageSalvage> pages;
+    pages.emplace(path);
+
+    // Where each table starts and what columns it has; a lost table of contents leaves the catalogue's
+    // own layout and the title records found by their shape.
+    QMap<QString, PageSalvage::SchemaEntry> tables;
+    const QList<PageSalvage::SchemaEntry> schema = pages->schema();
+    for (const auto& e : schema)
+        if (e.type == QLatin1String("table") && e.root && !tables.contains(e.name.toLower()))
+            tables.insert(e.name.toLower(), e);
+    if (!tables.contains(QStringLiteral("recordings")))
+        report.notRecovered << QStringLiteral("The description of the table 'Recordings' could not be read; its "
+                                              "title records were found by their shape.");
+    auto sourceColumns = [&](const QString& table, const QList<SourceColumn>& fallback) {
+        const auto it = tables.constFind(table.toLower());
+        if (it == tables.constEnd())
+            return fallback;
+        const QList<SourceColumn> found = columnsOf(it->name, it->sql);
+        if (found.isEmpty())
+            report.notRecovered << QStringLiteral("The description of the table '%1' could not be read; the "
+                                                  "catalogue's own layout was assumed.")
+                                       .arg(table);
+        return found.isEmpty() ? fallback : found;
+    };
+    QList<SourceColumn> standard;
+    for (const QString& f : recordingFieldNames())
+        standard.append({f, f == QLatin1String("RecID")});
+    const QList<SourceColumn> recordingColumns = sourceColumns(QStringLiteral("Recordings"), standard);
+
+    Connection to;
+    to.db = openConnection(work.path(), false);
+    exec(to.db, QStringLiteral("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
+    createCatalogueSchema(to.db);
+    // Indexes are built once the rows are in: one sort instead of a million scattered inserts.
+    QStringList indexes;
+    QStringList indexNames;
+    {
+        Statement st(to.db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+        while (st.step()) {
+            indexNames << st.value(0).toString();
+            indexes << st.value(1).toString();
         }
-        exec(c.to, QStringLiteral("BEGIN; DELETE FROM Categories; DELETE FROM Media;"));
-        skipped += salvageTable(c.from, c.to, QStringLiteral("Recordings"), recordingFieldNames().mid(0, 7));
-        skipped += salvageTable(c.from, c.to, QStringLiteral("Categories"), {QStringLiteral("Item")});
-        skipped += salvageTable(c.from, c.to, QStringLiteral("Media"), {QStringLiteral("Item")});
-        // The counter never goes back, even where the highest records were lost.
-        const qint64 counter = readCounter(c.from);
-        {
-            Statement raise(c.to, QStringLiteral("UPDATE sqlite_sequence SET seq = ?1 WHERE name = 'Recordings' "
-                                                 "AND seq < ?1"));
-            sqlite3_bind_int64(raise.get(), 1, counter);
-            raise.step();
-            Statement add(c.to, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT 'Recordings', ?1 "
-                                               "WHERE ?1 > 0 AND NOT EXISTS (SELECT 1 FROM sqlite_sequence "
-                                               "WHERE name = 'Recordings')"));
-            sqlite3_bind_int64(add.get(), 1, counter);
-            add.step();
+    }
+    for (const QString& name : indexNames)
+        exec(to.db, QStringLiteral("DROP INDEX %1").arg(quoteName(name)));
+    exec(to.db, QStringLiteral("BEGIN; DELETE FROM Categories; DELETE FROM Media;"));
+
+    // Title records: each target field from the source column of that name; a field the source lacks
+    // stays empty and is reported, never filled with anything made up.
+    const QStringList fields = recordingFieldNames().mid(0, 7);
+    std::vector<int> from(std::size_t(fields.size()), -1);
+    for (int i = 0; i < fields.size(); ++i) {
+        from[std::size_t(i)] = indexOf(recordingColumns, fields[i]);
+        if (from[std::size_t(i)] < 0 && !recordingColumns.isEmpty())
+            report.notRecovered << QStringLiteral("The table 'Recordings' has no field '%1'; it was left empty in "
+                                                  "every title.")
+                                       .arg(fields[i]);
+    }
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << quoteName(f);
+    Statement insert(to.db, QStringLiteral("INSERT OR IGNORE INTO Recordings (%1, RecID) VALUES (%2?)")
+                                .arg(quoted.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(fields.size())));
+    const int sourceWidth = recordingColumns.isEmpty() ? 8 : int(recordingColumns.size());
+    qint64 shapeRejects = 0;
+    auto addTitle = [&](qint64 rowid, const std::vector<StoredValue>& values, bool strict) {
+        if (rowid <= 0 || values.empty() || int(values.size()) > sourceWidth) {
+            ++shapeRejects;
+            return;
         }
-        // The salvaged titles take their places in the sort orders.
-        rebuildSortKeys(c.to);
-        exec(c.to, QStringLiteral("COMMIT"));
-        {
-            Statement check(c.to, QStringLiteral("PRAGMA integrity_check"));
-            if (!check.step() || check.value(0).toString() != QLatin1String("ok"))
-                throw EngineError(3043, QStringLiteral("The repaired copy of '%1' failed its check.").arg(path));
+        if (strict) {
+            // A page nothing points to any more: take it only if it looks exactly like a title record.
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const bool alias = int(i) < recordingColumns.size() && recordingColumns[int(i)].rowidAlias;
+                const auto kind = values[i].kind;
+                if (alias ? kind != StoredValue::Null : (kind != StoredValue::Text && kind != StoredValue::Null))
+                    return;
+            }
         }
-        sqlite3_exec(c.from, "ROLLBACK", nullptr, nullptr, nullptr);
-    } catch (...) {
-        QFile::remove(fresh);
-        QFile::remove(fresh + QStringLiteral("-journal"));
-        throw;
+        for (int i = 0; i < fields.size(); ++i) {
+            const int c = from[std::size_t(i)];
+            bindStored(insert.get(), i + 1, c >= 0 && c < int(values.size()) ? &values[std::size_t(c)] : nullptr, *pages);
+        }
+        sqlite3_bind_int64(insert.get(), fields.size() + 1, rowid);
+        stepAndReset(to.db, insert.get());
+    };
+    if (tables.contains(QStringLiteral("recordings")))
+        pages->walkTable(tables.value(QStringLiteral("recordings")).root,
+                         [&](qint64 rowid, const std::vector<StoredValue>& v) { addTitle(rowid, v, false); });
+
+    // The two lists, by their field "Item".
+    for (const QString& list : {QStringLiteral("Categories"), QStringLiteral("Media")}) {
+        const auto it = tables.constFind(list.toLower());
+        if (it == tables.constEnd()) {
+            report.notRecovered << QStringLiteral("The list '%1' could not be read.").arg(list);
+            continue;
+        }
+        const int item = indexOf(columnsOf(it->name, it->sql), QStringLiteral("Item"));
+        if (item < 0) {
+            report.notRecovered << QStringLiteral("The list '%1' has no field 'Item'; its items were not recovered.")
+                                       .arg(list);
+            pages->walkTable(it->root, [](qint64, const std::vector<StoredValue>&) {});
+            continue;
+        }
+        Statement add(to.db, QStringLiteral("INSERT INTO %1 (Item) VALUES (?)").arg(list));
+        pages->walkTable(it->root, [&](qint64, const std::vector<StoredValue>& v) {
+            if (item >= int(v.size()) || v[std::size_t(item)].kind == StoredValue::Null)
+                return;
+            bindStored(add.get(), 1, &v[std::size_t(item)], *pages);
+            stepAndReset(to.db, add.get());
+        });
     }
 
-    QFile::setPermissions(fresh, QFile::permissions(path));
+    // The counter never goes back, even where the highest records were lost.
+    qint64 counter = 0;
+    if (tables.contains(QStringLiteral("sqlite_sequence")))
+        pages->walkTable(tables.value(QStringLiteral("sqlite_sequence")).root,
+                         [&](qint64, const std::vector<StoredValue>& v) {
+                             if (v.size() == 2 && v[0].kind == StoredValue::Text && v[1].kind == StoredValue::Integer
+                                 && QByteArray(v[0].bytes, v[0].size) == "Recordings")
+                                 counter = std::max(counter, v[1].integer);
+                         });
+    // Every other table is walked too, so its pages are not taken for lost title records.
+    for (const auto& e : tables)
+        pages->walkTable(e.root, [](qint64, const std::vector<StoredValue>&) {});
+    pages->walkUnreached([&](qint64 rowid, const std::vector<StoredValue>& v) { addTitle(rowid, v, true); });
+
+    // Every category and media type a title uses belongs in its list.
+    int restored = 0;
+    const struct { const char* list; const char* field; } uses[] = {{"Categories", "Category Type"},
+                                                                   {"Media", "Media Type"}};
+    for (const auto& u : uses) {
+        exec(to.db, QStringLiteral("INSERT INTO %1 (Item) SELECT [%2] FROM Recordings WHERE [%2] IS NOT NULL AND "
+                                   "[%2] <> '' AND [%2] NOT IN (SELECT Item FROM %1 WHERE Item IS NOT NULL) "
+                                   "GROUP BY [%2] ORDER BY min(RecID)")
+                         .arg(QLatin1String(u.list), QLatin1String(u.field)));
+        restored += sqlite3_changes(to.db);
+    }
+    if (restored > 0)
+        report.notRecovered << QStringLiteral("%1 list items used by titles were missing and were added again.")
+                                   .arg(restored);
+    {
+        Statement raise(to.db, QStringLiteral("UPDATE sqlite_sequence SET seq = ?1 WHERE name = 'Recordings' AND seq < ?1"));
+        sqlite3_bind_int64(raise.get(), 1, counter);
+        raise.step();
+        Statement add(to.db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT 'Recordings', ?1 WHERE ?1 > 0 "
+                                            "AND NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'Recordings')"));
+        sqlite3_bind_int64(add.get(), 1, counter);
+        add.step();
+    }
+    exec(to.db, QStringLiteral("COMMIT"));
+    for (const QString& sql : indexes)
+        exec(to.db, sql);
+    // The salvaged titles take their places in the sort orders (this remakes the key indexes too).
+    rebuildSortKeys(to.db);
+    exec(to.db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    {
+        Statement count(to.db, QStringLiteral("SELECT count(*) FROM Recordings"));
+        count.step();
+        report.titles = count.int64(0);
+        Statement check(to.db, QStringLiteral("PRAGMA quick_check"));
+        if (!check.step() || check.value(0).toString() != QLatin1String("ok"))
+            throw EngineError(3043, QStringLiteral("The repaired copy of '%1' failed its check.").arg(givenPath));
+    }
+    insert = Statement();
+    sqlite3_close_v2(to.db);
+    to.db = nullptr;
+
+    report.damagedPages = pages->damagedPages();
+    report.damagedRecords = pages->damagedRows() + int(shapeRejects);
+    if (report.damagedPages > 0)
+        report.notRecovered << QStringLiteral("%1 damaged pages of the file could not be read.").arg(report.damagedPages);
+    if (report.damagedRecords > 0)
+        report.notRecovered << QStringLiteral("%1 damaged records could not be read.").arg(report.damagedRecords);
+
+#ifdef Q_OS_UNIX
+    QFile::setPermissions(work.path(), QFile::permissions(path));
+#endif
     // A journal left by a crash belongs to the damaged file; it must not be replayed on the new one.
     if (QFileInfo::exists(journal)) {
         QFile::remove(journal + QStringLiteral(".old"));
         QFile::rename(journal, journal + QStringLiteral(".old"));
     }
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(fresh).constData()),
-                            std::filesystem::path(QFile::encodeName(path).constData()), ec);
-    if (ec) {
-        QFile::remove(fresh);
-        throw EngineError(3043, QStringLiteral("The repaired file could not replace '%1': %2.")
-                                    .arg(path, QString::fromLocal8Bit(ec.message().c_str())));
-    }
-    return skipped;
+    work.commitOver(path, false);
+    pages.reset();
+    return report;
 }
 
 } // namespace rs
