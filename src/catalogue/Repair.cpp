@@ -238,6 +238,8 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         }
         if (strict) {
             // A page nothing points to any more: take it only if it looks exactly like a title record.
+            if (int(values.size()) != sourceWidth)
+                return;
             for (std::size_t i = 0; i < values.size(); ++i) {
                 const bool alias = int(i) < recordingColumns.size() && recordingColumns[int(i)].rowidAlias;
                 const auto kind = values[i].kind;

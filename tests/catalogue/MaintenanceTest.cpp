@@ -201,16 +201,6 @@ TEST(Repair, FailsWithoutTouchingFilesItCannotRebuild)
              return p;
          },
          3343},
-        {"unreadable schema",
-         [](const TempFolder& d) {
-             const QString p = makeCatalogue(d, QStringLiteral("Schema.mdb"), sampleRows());
-             QFile f(p);
-             f.open(QIODevice::ReadWrite);
-             f.seek(100);
-             f.write(QByteArray(3996, char(0x5A)));
-             return p;
-         },
-         3343},
         {"missing file", [](const TempFolder& d) { return d.file(QStringLiteral("Missing.mdb")); }, 3024},
     };
     for (const Case& c : cases) {
@@ -223,6 +213,26 @@ TEST(Repair, FailsWithoutTouchingFilesItCannotRebuild)
         EXPECT_TRUE(test::readFileBytes(path) == before) << c.what;
         EXPECT_EQ(leftovers(dir), filesBefore) << c.what << ": no temporary file is left behind";
     }
+}
+
+// The table of contents on the first page is gone: the title records are found by their shape.
+TEST(Repair, RecoversTheTitlesOfAFileWhoseSchemaIsUnreadable)
+{
+    TempFolder dir;
+    const QString path = makeCatalogue(dir, QStringLiteral("Schema.mdb"), sampleRows());
+    const QStringList rows = plainRows(path, AllRows);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(3996, char(0x5A)));
+    }
+    Engine engine;
+    const RepairReport report = engine.repairDatabase(path);
+    EXPECT_EQ(plainRows(path, AllRows), rows);
+    EXPECT_EQ(report.titles, rows.size());
+    EXPECT_TRUE(report.notRecovered.contains(QStringLiteral("The list 'Categories' could not be read.")));
+    EXPECT_EQ(leftovers(dir), QStringList{QStringLiteral("Schema.mdb")});
 }
 
 TEST(Repair, RefusesAFileThatIsOpen)
