@@ -26,21 +26,34 @@ namespace {
 constexpr int Titles = 100000;
 constexpr int Kills = 50;
 
-// The number of title records and a digest of every field of every one, through the engine.
+// The number of title records the engine opens the file with, and a digest of every field of every
+// record read on a plain connection.
 QPair<int, QByteArray> fingerprint(const QString& path)
 {
-    Engine engine;
-    DataSource ds(engine);
-    ds.setDatabaseName(path);
-    ds.setRecordSource(QStringLiteral("SELECT * FROM Recordings ORDER BY RecID"));
-    ds.refresh();
-    auto* rs = ds.recordset();
+    int count = -1;
+    {
+        Engine engine;
+        DataSource ds(engine);
+        ds.setDatabaseName(path);
+        ds.setRecordSource(QStringLiteral("TitleSort"));
+        ds.refresh();
+        count = ds.recordset()->recordCount();
+    }
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const int n = rs->recordCount();
-    for (int i = 0; i < n; ++i)
-        for (const QVariant& v : rs->row(i))
-            hash.addData((v.isNull() ? QStringLiteral("<null>") : v.toString()).toUtf8() + '\x1f');
-    return {n, hash.result()};
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Recordings NOT INDEXED ORDER BY RecID", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            hash.addData(QByteArrayView(text ? text : "<null>"));
+            hash.addData(QByteArrayView("\x1f", 1));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return {count, hash.result()};
 }
 
 bool isWorkingFile(const QString& name) { return name == QLatin1String("~tmpdata.mdb") || name.endsWith(QLatin1String(".repair")); }
