@@ -89,10 +89,11 @@ void bindStored(sqlite3_stmt* st, int index, const StoredValue* v, const PageSal
     switch (v->kind) {
     case StoredValue::Integer: sqlite3_bind_int64(st, index, v->integer); break;
     case StoredValue::Real: sqlite3_bind_double(st, index, v->real); break;
-    case StoredValue::Blob: sqlite3_bind_blob(st, index, v->bytes, v->size, SQLITE_TRANSIENT); break;
+    // The stored bytes stay put until the statement has run, so SQLite need not copy them.
+    case StoredValue::Blob: sqlite3_bind_blob(st, index, v->bytes, v->size, SQLITE_STATIC); break;
     case StoredValue::Text:
         if (!pages.utf16()) {
-            sqlite3_bind_text(st, index, v->bytes, v->size, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, index, v->bytes, v->size, SQLITE_STATIC);
         } else {
             QByteArray raw(v->bytes, v->size & ~1);
             if (pages.bigEndianText())
@@ -197,7 +198,8 @@ RepairReport rebuildCatalogue(const QString& givenPath)
 
     Connection to;
     to.db = openConnection(work.path(), false);
-    exec(to.db, QStringLiteral("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
+    exec(to.db, QStringLiteral("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+                               "PRAGMA cache_size = -65536; PRAGMA threads = 3;"));
     createCatalogueSchema(to.db);
     // Indexes are built once the rows are in: one sort instead of a million scattered inserts.
     QStringList indexes;
