@@ -198,8 +198,7 @@ RepairReport rebuildCatalogue(const QString& givenPath)
 
     Connection to;
     to.db = openConnection(work.path(), false);
-    exec(to.db, QStringLiteral("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
-                               "PRAGMA cache_size = -65536; PRAGMA threads = 3;"));
+    exec(to.db, QStringLiteral("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
     createCatalogueSchema(to.db);
     // Indexes are built once the rows are in: one sort instead of a million scattered inserts.
     QStringList indexes;
@@ -297,20 +296,6 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         pages->walkTable(e.root, [](qint64, const std::vector<StoredValue>&) {});
     pages->walkUnreached([&](qint64 rowid, const std::vector<StoredValue>& v) { addTitle(rowid, v, true); });
 
-    // Every category and media type a title uses belongs in its list.
-    int restored = 0;
-    const struct { const char* list; const char* field; } uses[] = {{"Categories", "Category Type"},
-                                                                   {"Media", "Media Type"}};
-    for (const auto& u : uses) {
-        exec(to.db, QStringLiteral("INSERT INTO %1 (Item) SELECT [%2] FROM Recordings WHERE [%2] IS NOT NULL AND "
-                                   "[%2] <> '' AND [%2] NOT IN (SELECT Item FROM %1 WHERE Item IS NOT NULL) "
-                                   "GROUP BY [%2] ORDER BY min(RecID)")
-                         .arg(QLatin1String(u.list), QLatin1String(u.field)));
-        restored += sqlite3_changes(to.db);
-    }
-    if (restored > 0)
-        report.notRecovered << QStringLiteral("%1 list items used by titles were missing and were added again.")
-                                   .arg(restored);
     {
         Statement raise(to.db, QStringLiteral("UPDATE sqlite_sequence SET seq = ?1 WHERE name = 'Recordings' AND seq < ?1"));
         sqlite3_bind_int64(raise.get(), 1, counter);
@@ -325,6 +310,21 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         exec(to.db, sql);
     // The salvaged titles take their places in the sort orders (this remakes the key indexes too).
     rebuildSortKeys(to.db);
+    // Every category and media type a title uses belongs in its list (after the indexes, which give
+    // the values already grouped).
+    int restored = 0;
+    const struct { const char* list; const char* field; } uses[] = {{"Categories", "Category Type"},
+                                                                   {"Media", "Media Type"}};
+    for (const auto& u : uses) {
+        exec(to.db, QStringLiteral("INSERT INTO %1 (Item) SELECT [%2] FROM Recordings WHERE [%2] IS NOT NULL AND "
+                                   "[%2] <> '' AND [%2] NOT IN (SELECT Item FROM %1 WHERE Item IS NOT NULL) "
+                                   "GROUP BY [%2] ORDER BY min(RecID)")
+                         .arg(QLatin1String(u.list), QLatin1String(u.field)));
+        restored += sqlite3_changes(to.db);
+    }
+    if (restored > 0)
+        report.notRecovered << QStringLiteral("%1 list items used by titles were missing and were added again.")
+                                   .arg(restored);
     exec(to.db, QStringLiteral("PRAGMA journal_mode = DELETE"));
     {
         Statement count(to.db, QStringLiteral("SELECT count(*) FROM Recordings"));

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -124,6 +125,23 @@ TEST(CompactInPlace, LeavesAWorkingCopyAnotherRunHoldsAlone)
     EXPECT_EQ(engineErrorOf([&] { engine.compactInPlace(path, copy); }).number, 3045);
     ::close(fd);
     EXPECT_EQ(dir.read(QStringLiteral("~tmpdata.mdb")), QByteArray("in progress"));
+}
+
+// A pipe or a link planted under the working copy's name is neither followed nor waited on.
+TEST(CompactInPlace, RefusesAWorkingNameTakenByAPipeOrALink)
+{
+    TempFolder dir;
+    const QString path = makeShrinkable(dir, QStringLiteral("Movies.mdb"));
+    const QString victim = dir.write(QStringLiteral("Victim.txt"), "keep me");
+    const QString copy = dir.file(QStringLiteral("~tmpdata.mdb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0);
+    Engine engine;
+    EXPECT_EQ(engineErrorOf([&] { engine.compactInPlace(path, copy); }).number, 3043);
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::link(victim, copy));
+    EXPECT_EQ(engineErrorOf([&] { engine.compactInPlace(path, copy); }).number, 3043);
+    EXPECT_EQ(dir.read(QStringLiteral("Victim.txt")), QByteArray("keep me"));
+    EXPECT_EQ(titleRows(path).size(), 666);
 }
 
 // The repair's working file has one name per catalogue: a leftover of any size is replaced, and those
