@@ -8,6 +8,7 @@
 #include "maintenance/MaintenanceMessages.h"
 #include "maintenance/ui/frmDBUtil.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,8 +47,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Only the start folder is read; this program writes nothing to the settings file.
-    const QString settings = rs::joinPath(programFolder, QStringLiteral("Reelshlf.ini"));
+    // Only the start folder is read; this program writes nothing to the settings file, nor makes one.
+    const QString settings = rs::placeSettingsFile(programFolder, rs::standardUserFolders(), false).settingsPath;
     rs::frmDBUtil::Setup setup;
     setup.mode = rs::frmDBUtil::Mode::Utility;
     setup.programFolder = programFolder;
