@@ -330,13 +330,12 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         Statement count(to.db, QStringLiteral("SELECT count(*) FROM Recordings"));
         count.step();
         report.titles = count.int64(0);
-        Statement check(to.db, QStringLiteral("PRAGMA quick_check"));
-        if (!check.step() || check.value(0).toString() != QLatin1String("ok"))
-            throw EngineError(3043, QStringLiteral("The repaired copy of '%1' failed its check.").arg(givenPath));
     }
     insert = Statement();
     sqlite3_close_v2(to.db);
     to.db = nullptr;
+    // The copy must pass the checks every catalogue passes before it may take the original's place.
+    sqlite3_close_v2(checkCatalogue(work.path(), true));
 
     report.damagedPages = pages->damagedPages();
     report.damagedRecords = pages->damagedRows() + int(shapeRejects);
