@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -125,6 +127,24 @@ TEST(CompactInPlace, LeavesAWorkingCopyAnotherRunHoldsAlone)
     EXPECT_EQ(engineErrorOf([&] { engine.compactInPlace(path, copy); }).number, 3045);
     ::close(fd);
     EXPECT_EQ(dir.read(QStringLiteral("~tmpdata.mdb")), QByteArray("in progress"));
+}
+
+// A copy that cannot be renamed over the original (here: on another filesystem) stays for the user,
+// whole, and the original is left as it was.
+TEST(CompactInPlace, KeepsACopyThatCannotTakeTheOriginalsPlace)
+{
+    TempFolder dir;
+    const QString path = makeShrinkable(dir, QStringLiteral("Movies.mdb"));
+    const QStringList rows = titleRows(path);
+    const QByteArray before = dir.read(QStringLiteral("Movies.mdb"));
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/reelshelf-test-XXXXXX"));
+    if (!elsewhere.isValid() || QStorageInfo(elsewhere.path()).device() == QStorageInfo(dir.path()).device())
+        GTEST_SKIP() << "no second filesystem";
+    const QString copy = elsewhere.filePath(QStringLiteral("~tmpdata.mdb"));
+    Engine engine;
+    EXPECT_EQ(engineErrorOf([&] { engine.compactInPlace(path, copy); }).number, 3056);
+    EXPECT_TRUE(dir.read(QStringLiteral("Movies.mdb")) == before);
+    EXPECT_EQ(titleRows(copy), rows);
 }
 
 // A pipe or a link planted under the working copy's name is neither followed nor waited on.
