@@ -71,6 +71,34 @@ QList<SourceColumn> columnsOf(const QString& table, const QString& createSql)
     return columns;
 }
 
+// True when bytes are well-formed UTF-8: bytes overwritten by damage rarely are.
+bool wellFormedUtf8(const char* bytes, int size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* end = p + size;
+    while (p < end) {
+        const unsigned char c = *p;
+        int follow = 0;
+        if (c < 0x80)
+            follow = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            follow = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            follow = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            follow = 3;
+        else
+            return false;
+        if (end - p <= follow)
+            return follow == 0;
+        for (int i = 1; i <= follow; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += follow + 1;
+    }
+    return true;
+}
+
 int indexOf(const QList<SourceColumn>& columns, const QString& name)
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -248,6 +276,13 @@ RepairReport rebuildCatalogue(const QString& givenPath)
                     return;
             }
         }
+        // Text that is no longer well-formed was overwritten: the record is damaged, not a title.
+        if (!pages->utf16())
+            for (const StoredValue& v : values)
+                if (v.kind == StoredValue::Text && !wellFormedUtf8(v.bytes, v.size)) {
+                    ++shapeRejects;
+                    return;
+                }
         for (int i = 0; i < fields.size(); ++i) {
             const int c = from[std::size_t(i)];
             bindStored(insert.get(), i + 1, c >= 0 && c < int(values.size()) ? &values[std::size_t(c)] : nullptr, *pages);

@@ -180,3 +180,58 @@ TEST(Salvage, ReadsFieldsByNameAndRecreatesTheSortQueries)
 }
 
 } // namespace
+
+namespace {
+
+// Damage of every kind and size on a small catalogue: the repair never crashes or hangs, never
+// brings back a title that was not there, and what it writes is a sound catalogue.
+TEST(Salvage, SurvivesRandomDamageAndInventsNothing)
+{
+    TempFolder dir;
+    const QString clean = makeCatalogue(dir, QStringLiteral("Clean.mdb"), generatedRows(400));
+    const QStringList original = titleRows(clean);
+    const QSet<QString> originalSet(original.begin(), original.end());
+    QFile source(clean);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QRandomGenerator rng(99);
+    int recovered = 0;
+    int altered = 0;
+    for (int round = 0; round < 40; ++round) {
+        QByteArray damaged = bytes;
+        const int hits = 1 + int(rng.bounded(12));
+        for (int h = 0; h < hits; ++h) {
+            const int at = 100 + int(rng.bounded(quint32(damaged.size() - 100)));
+            const int length = std::min(int(rng.bounded(1, 6000)), int(damaged.size()) - at);
+            for (int i = 0; i < length; ++i)
+                damaged[at + i] = char(rng.bounded(256));
+        }
+        if (round % 5 == 0)
+            damaged.truncate(100 + int(rng.bounded(quint32(damaged.size() - 100))));
+        const QString path = dir.write(QStringLiteral("Round.mdb"), damaged);
+        Engine engine;
+        try {
+            const RepairReport report = engine.repairDatabase(path);
+            const QStringList rows = titleRows(path);
+            for (const QString& r : rows) {
+                // Bytes overwritten inside a value that still reads as text cannot be told from the
+                // original; the record itself must be one the file held.
+                const int id = r.section(QLatin1Char('|'), 7).toInt();
+                ASSERT_TRUE(id >= 1 && id <= original.size()) << round << ": " << r.left(60).toStdString();
+                altered += originalSet.contains(r) ? 0 : 1;
+                ++recovered;
+            }
+            EXPECT_EQ(report.titles, rows.size());
+            EXPECT_EQ(sqliteCli(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << round;
+        } catch (const EngineError& e) {
+            // Only a file that no longer reads as ours may be refused.
+            EXPECT_EQ(e.number(), 3343) << round << ": " << e.what();
+        }
+        QFile::remove(path);
+    }
+    std::printf("[ salvage ] random damage: %d titles recovered over 40 rounds, %d of them with overwritten text\n",
+                recovered, altered);
+    EXPECT_LE(altered * 100, recovered);
+}
+
+} // namespace
