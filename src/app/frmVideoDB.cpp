@@ -18,6 +18,7 @@
 #include "catalogue/ui/EditorWindowsUi.h"
 #include "catalogue/ui/ImportCommands.h"
 #include "common/ProcessState.h"
+#include "maintenance/ui/MaintenanceCommands.h"
 #include "settings/UserStore.h"
 
 #include <QAction>
@@ -158,6 +159,12 @@ void frmVideoDB::createCommands()
     m_edits = std::make_unique<EditCommands>(m_state, m_ctx.services, *m_data1, *m_editWindows, view, frame,
                                              static_cast<EditViewHost&>(*this));
     m_reports = std::make_unique<ReportsHost>(*this);
+    m_maintenance = std::make_unique<MaintenanceCommands>(
+        m_state, m_ctx.services, m_engine, *m_files, MaintenanceCommands::Roles{busy, view, frame, *this}, this,
+        [this](int topic) {
+            m_helpCommands->showHelpTopic(topic);
+            return true;
+        });
 }
 
 void frmVideoDB::connectCommands()
@@ -190,6 +197,10 @@ void frmVideoDB::connectCommands()
     connect(m_menus.mnuEditListMedia, &QAction::triggered, this, [edits] { edits->EditMediaTypes(); });
     // Import (catalogue)
     connect(m_menus.mnuToolsImport, &QAction::triggered, this, [this] { m_import->mnuToolsImport_Click(); });
+    // Database maintenance (maintenance)
+    MaintenanceCommands* maintenance = m_maintenance.get();
+    connect(m_menus.mnuToolsUtilCompact, &QAction::triggered, this, [maintenance] { maintenance->mnuToolsUtilCompact(); });
+    connect(m_menus.mnuToolsUtilRepair, &QAction::triggered, this, [maintenance] { maintenance->mnuToolsUtilRepair(); });
 
     // Placement and display (app)
     PlacementCommands* placement = m_placement.get();
@@ -324,6 +335,13 @@ void frmVideoDB::setRecentFileMenu(const QStringList& captions)
 void frmVideoDB::setUtilitiesTag(const QString& tag) { m_menus.mnuToolsUtil->setProperty("tag", tag); }
 
 QString frmVideoDB::utilitiesTag() const { return m_menus.mnuToolsUtil->property("tag").toString(); }
+
+void frmVideoDB::bringToFront()
+{
+    raise();
+    activateWindow();
+    repaint();
+}
 
 int frmVideoDB::lastHelpTopic() const { return m_helpCommands->lastHelpTopic(); }
 

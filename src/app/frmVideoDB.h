@@ -28,6 +28,7 @@
 #include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
 #include "common/WindowFrame.h"
+#include "maintenance/UtilitiesMenuHost.h"
 #include "common/ui/HoldIt.h"
 
 #include <QMainWindow>
@@ -47,6 +48,7 @@ class EditorWindowsUi;
 class BackupLauncher;
 class HelpCommands;
 class ImportCommands;
+class MaintenanceCommands;
 class ListBar;
 class MainToolbar;
 class PlacementCommands;
@@ -68,7 +70,8 @@ class frmVideoDB final : public QMainWindow,
                          public BusyIndicator,
                          public BrowseViewHost,
                          public WindowFrame,
-                         public EditViewHost {
+                         public EditViewHost,
+                         public UtilitiesMenuHost {
     Q_OBJECT
 public:
     explicit frmVideoDB(AppContext& ctx, QWidget* parent = nullptr);
@@ -125,6 +128,7 @@ public:
     EditCommands& edits() { return *m_edits; }
     ImportCommands& importCommands() { return *m_import; }
     ReportsHost& reports() { return *m_reports; }
+    MaintenanceCommands& maintenance() { return *m_maintenance; }
 
     ProcessState& state() { return m_state; }
     AppContext& context() { return m_ctx; }
@@ -141,7 +145,9 @@ public:
     UserStore& userStore() { return *m_store; }
     QString statusText() const;
     QString fileLoadedCaption() const;
-    QString utilitiesTag() const;
+    // UtilitiesMenuHost
+    QString utilitiesTag() const override;
+    void bringToFront() override;
     int lastHelpTopic() const;
     frmHelp* helpWindow() const;
     int appliedViewIndex() const { return m_view.letterIndex(); }
@@ -197,6 +203,7 @@ private:
     std::unique_ptr<EditCommands> m_edits;
     std::unique_ptr<ImportCommands> m_import;
     std::unique_ptr<ReportsHost> m_reports;
+    std::unique_ptr<MaintenanceCommands> m_maintenance;
 
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;

@@ -1,6 +1,6 @@
 #include "maintenance/DbUtilRules.h"
 
-#include "settings/VbConvert.h"
+#include "common/VbConvert.h"
 
 #include <QDir>
 #include <QFileInfo>

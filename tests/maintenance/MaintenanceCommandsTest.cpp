@@ -6,7 +6,9 @@
 #include "MaintenanceSupport.h"
 #include "catalogue/Engine.h"
 #include "common/ProcessState.h"
-#include "maintenance/MaintenanceHost.h"
+#include "RecordingHost.h"
+#include "catalogue/DataFileCommands.h"
+#include "maintenance/UtilitiesMenuHost.h"
 #include "maintenance/ui/MaintenanceCommands.h"
 #include "maintenance/ui/frmDBUtil.h"
 
@@ -20,68 +22,50 @@ using namespace rs::test;
 
 namespace {
 
-class RecordingHost final : public MaintenanceHost {
+class RecordingMenu final : public UtilitiesMenuHost {
 public:
-    explicit RecordingHost(ProcessState& state, Engine& engine) : m_state(state), m_engine(engine) {}
-
-    void closeCurrentFile() override
-    {
-        calls << QStringLiteral("close");
-        if (!closeError.isEmpty()) {
-            tag = closeError;
-            return;
-        }
-        data.reset();
-        m_state.currentFile.clear();
-    }
-    QString utilitiesTag() const override { return tag; }
-    void setUtilitiesTag(const QString& t) override { tag = t; }
-    bool openCurrentFile(const QString& path) override
-    {
-        calls << QStringLiteral("open ") + QFileInfo(path).fileName();
-        data = openSource(m_engine, path, QStringLiteral("TitleSort"));
-        return true;
-    }
-    void restoreAfterMaintenance() override { calls << QStringLiteral("restore"); }
-    void EnableMenus() override { calls << QStringLiteral("EnableMenus tag=") + tag; }
-    void showHoldIt(const QString& message, bool) override { waits << message; }
-    void closeHoldIt() override {}
-    void setBusyCursor(bool busy) override { cursor = busy; }
+    explicit RecordingMenu(RecordingHost& host) : m_host(host) {}
+    QString utilitiesTag() const override { return forcedTag.isEmpty() ? m_host.utilitiesTag : forcedTag; }
+    QString forcedTag; // a close that failed with this error number
     void bringToFront() override {}
-    QWidget* window() override { return nullptr; }
-
-    QStringList calls;
-    QStringList waits;
-    QString tag;
-    QString closeError;
-    bool cursor = false;
-    std::unique_ptr<DataSource> data;
 
 private:
-    ProcessState& m_state;
-    Engine& m_engine;
+    RecordingHost& m_host;
 };
 
 struct Fixture {
     FakeServices fakes;
     TempFolder dir;
+    TempFolder program;
     Engine engine;
     ProcessState state;
-    RecordingHost host{state, engine};
+    RecordingHost host{state};
+    RecordingMenu menu{host};
+    DataSource data1{engine};
+    DataSource dcCats{engine};
+    DataSource dcMedia{engine};
+    DataFileCommands files{state, fakes.services(), engine, data1, dcCats, dcMedia, host, host, host};
     QString path;
 
     Fixture()
     {
-        state.setProgramFolder(dir.path());
+        state.setProgramFolder(program.path());
         state.prefs.defaultDir = dir.path();
         path = makeCatalogue(dir, QStringLiteral("Movies.mdb"), generatedRows(2000));
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
         sqlite3_exec(db, "DELETE FROM Recordings WHERE RecID > 5", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        host.openCurrentFile(path);
+        files.OpenFile(path);
         state.currentFile = path;
         host.calls.clear();
+        host.holdItMessages.clear();
+    }
+
+    MaintenanceCommands commands()
+    {
+        return MaintenanceCommands(state, fakes.services(), engine, files,
+                                   MaintenanceCommands::Roles{host, host, host, menu});
     }
 
     // The user picks name in the dialog, confirming the close of the open file.
@@ -102,7 +86,7 @@ TEST(MaintenanceCommands, CompactsTheOpenFileAndOpensItAgain)
     Fixture f;
     const QString oldKb = QStringLiteral("%L1").arg(qRound(QFileInfo(f.path).size() / 1024.0));
     f.pick(QStringLiteral("Movies.mdb"));
-    MaintenanceCommands(f.state, f.fakes.services(), f.engine, f.host).mnuToolsUtilCompact();
+    f.commands().mnuToolsUtilCompact();
     EXPECT_EQ(f.fakes.dialogs.shown, QStringList{QStringLiteral("frmDBUtil")});
     ASSERT_EQ(f.fakes.prompt.messages.size(), 2);
     EXPECT_EQ(f.fakes.prompt.messages[0].title, QStringLiteral("File must be closed..."));
@@ -114,31 +98,36 @@ TEST(MaintenanceCommands, CompactsTheOpenFileAndOpensItAgain)
                              + QStringLiteral("KB\r\n\tCompacted size  =  ")
                              + QString::number(qRound(QFileInfo(f.path).size() / 1024.0))
                              + QStringLiteral("KB\r\n\r\nThe file will now be reopened for your use."));
-    EXPECT_EQ(f.host.waits, QStringList{QStringLiteral("\r\nCompacting the data file:\r\n") + f.path
-                                        + QStringLiteral("\r\n\r\nDO NOT INTERRUPT!")});
-    EXPECT_EQ(f.host.calls, (QStringList{QStringLiteral("close"), QStringLiteral("open Movies.mdb"),
-                                         QStringLiteral("restore"), QStringLiteral("EnableMenus tag=")}));
+    EXPECT_EQ(f.host.holdItMessages, QStringList{QStringLiteral("\r\nCompacting the data file:\r\n") + f.path
+                                                 + QStringLiteral("\r\n\r\nDO NOT INTERRUPT!")});
+    EXPECT_EQ(f.host.calls.mid(f.host.calls.size() - 4),
+              (QStringList{QStringLiteral("ProgInit(1)"), QStringLiteral("applyPreferredSort"), QStringLiteral("focusGrid"),
+                           QStringLiteral("EnableMenus")}));
+    EXPECT_EQ(f.host.fileAtProgInit, f.path);
     EXPECT_EQ(f.state.currentFile, f.path);
-    EXPECT_EQ(f.host.data->recordset()->recordCount(), 5);
-    EXPECT_FALSE(f.host.cursor);
+    EXPECT_EQ(f.data1.recordset()->recordCount(), 5);
+    EXPECT_EQ(f.host.statusText, QStringLiteral("Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid"));
+    EXPECT_TRUE(f.host.utilitiesTag.isEmpty());
+    EXPECT_FALSE(f.host.busyCursor);
     EXPECT_EQ(filesIn(f.dir.path()), QStringList{QStringLiteral("Movies.mdb")});
 }
 
 TEST(MaintenanceCommands, AFailedCloseAbortsBeforeAnyWork)
 {
     Fixture f;
-    f.host.closeError = QStringLiteral("3045");
+    f.menu.forcedTag = QStringLiteral("3045");
     const QByteArray before = [&] { QFile file(f.path); file.open(QIODevice::ReadOnly); return file.readAll(); }();
     f.pick(QStringLiteral("Movies.mdb"));
-    MaintenanceCommands(f.state, f.fakes.services(), f.engine, f.host).mnuToolsUtilRepair();
+    f.commands().mnuToolsUtilRepair();
     ASSERT_EQ(f.fakes.prompt.messages.size(), 2);
     const Message& m = f.fakes.prompt.messages[1];
     EXPECT_EQ(m.title, QStringLiteral("Aborting procedure..."));
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Unable to close the currently opened file:\r\n") + f.path
                                   + QStringLiteral("\r\n\r\nThis procedure requires EXCLUSIVE use of the file ... please "
                                                    "investigate the error shown and try again.\r\nError #3045 - ")));
-    EXPECT_TRUE(f.host.waits.isEmpty());
-    EXPECT_EQ(f.host.calls, (QStringList{QStringLiteral("close"), QStringLiteral("restore"), QStringLiteral("EnableMenus tag=")}));
+    EXPECT_TRUE(f.host.holdItMessages.isEmpty());
+    EXPECT_TRUE(f.state.currentFile.isEmpty());
+    EXPECT_EQ(f.host.calls.last(), QStringLiteral("EnableMenus"));
     QFile file(f.path);
     file.open(QIODevice::ReadOnly);
     EXPECT_EQ(file.readAll(), before);
@@ -151,15 +140,14 @@ TEST(MaintenanceCommands, RepairsAnotherFileWithoutTouchingTheOpenOne)
     makeCatalogue(f.dir, QStringLiteral("Other.mdb"), generatedRows(40));
     f.pick(QStringLiteral("Other.mdb"));
     f.fakes.prompt.answer(MsgAnswer::No);
-    MaintenanceCommands(f.state, f.fakes.services(), f.engine, f.host).mnuToolsUtilRepair();
+    f.commands().mnuToolsUtilRepair();
     ASSERT_EQ(f.fakes.prompt.messages.size(), 2);
     EXPECT_EQ(f.fakes.prompt.messages[0].title, QStringLiteral("File Repaired"));
     EXPECT_EQ(f.fakes.prompt.messages[1].title, QStringLiteral("REPAIR complete!"));
     EXPECT_EQ(f.fakes.prompt.messages[1].text, QStringLiteral("The file --- ") + f.dir.file(QStringLiteral("Other.mdb"))
                                                    + QStringLiteral("\r\nhas been successfully processed."));
-    EXPECT_EQ(f.host.calls, (QStringList{QStringLiteral("restore"), QStringLiteral("EnableMenus tag=")}));
     EXPECT_EQ(f.state.currentFile, f.path);
-    EXPECT_EQ(f.host.data->recordset()->recordCount(), 5);
+    EXPECT_EQ(f.data1.recordset()->recordCount(), 5);
 }
 
 // A repair whose compaction then fails: the warning, and the file is not reopened.
@@ -171,7 +159,7 @@ TEST(MaintenanceCommands, ARepairWhoseCompactionFailsWarnsAndDoesNotReopen)
     QDir(f.dir.path()).mkdir(QStringLiteral("~tmpdata.mdb"));
     f.fakes.prompt.answer(MsgAnswer::Ok);  // close the open file
     f.fakes.prompt.answer(MsgAnswer::Yes); // compact after the repair
-    MaintenanceCommands(f.state, f.fakes.services(), f.engine, f.host).mnuToolsUtilRepair();
+    f.commands().mnuToolsUtilRepair();
     QStringList titles;
     for (const Message& m : f.fakes.prompt.messages)
         titles << m.title;
@@ -182,10 +170,10 @@ TEST(MaintenanceCommands, ARepairWhoseCompactionFailsWarnsAndDoesNotReopen)
                   + QStringLiteral("\r\nwas successfully repaired but the subsequent 'Compact file' procedure failed."
                                    "\r\n\r\nYou may need to run this procedure again if the file fails to open properly "
                                    "within the Reelshelf application."));
-    EXPECT_EQ(f.host.waits.last(),
+    EXPECT_EQ(f.host.holdItMessages.last(),
               QStringLiteral("Compacting the REPAIRed data file:\r\n") + f.path + QStringLiteral("\r\n\r\nDO NOT INTERRUPT!"));
-    EXPECT_EQ(f.host.calls, (QStringList{QStringLiteral("close"), QStringLiteral("restore"), QStringLiteral("EnableMenus tag=")}));
     EXPECT_TRUE(f.state.currentFile.isEmpty());
+    EXPECT_EQ(f.host.fileAtProgInit, QString());
     EXPECT_EQ(titleRows(f.path).size(), 5);
 }
 

@@ -1,13 +1,17 @@
 #include "maintenance/ui/MaintenanceCommands.h"
 
+#include "browse/BrowseViewHost.h"
+#include "catalogue/DataFileCommands.h"
 #include "catalogue/Engine.h"
+#include "common/BusyIndicator.h"
 #include "common/Dialogs.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
+#include "common/WindowFrame.h"
 #include "maintenance/DbUtilProcedures.h"
 #include "maintenance/DbUtilRules.h"
-#include "maintenance/MaintenanceHost.h"
 #include "maintenance/MaintenanceMessages.h"
+#include "maintenance/UtilitiesMenuHost.h"
 #include "maintenance/ui/frmDBUtil.h"
 
 #include <QDir>
@@ -16,8 +20,10 @@
 namespace rs {
 
 MaintenanceCommands::MaintenanceCommands(ProcessState& state, const Services& services, Engine& engine,
-                                         MaintenanceHost& host, std::function<bool(int)> help)
-    : m_state(state), m_services(services), m_engine(engine), m_host(host), m_help(std::move(help))
+                                         DataFileCommands& files, Roles roles, QWidget* dialogParent,
+                                         std::function<bool(int)> help)
+    : m_state(state), m_services(services), m_engine(engine), m_files(files), m_roles(roles),
+      m_dialogParent(dialogParent), m_help(std::move(help))
 {
 }
 
@@ -36,81 +42,87 @@ void MaintenanceCommands::run(const QString& action)
         setup.showToolTips = m_state.prefs.showToolTips;
         setup.currentFile = m_state.currentFile;
         setup.help = m_help;
-        frmDBUtil dialog(m_services, setup, m_host.window());
+        frmDBUtil dialog(m_services, setup, m_dialogParent);
         dialog.setAction(action);
         m_services.dialogs->run(dialog);
-        m_host.bringToFront();
+        m_roles.menu.bringToFront();
         path = dialog.tag();
     }
-    if (path.trimmed().isEmpty() || path == dbutil::Cancelled) {
-        m_host.bringToFront();
+    if (path.trimmed().isEmpty() || path == dbutil::Cancelled)
         return;
-    }
 
+    BusyIndicator& busy = m_roles.busy;
     const bool compact = action == dbutil::Compact;
     bool reopen = false;
-    bool abort = false;
     if (dbutil::sameFile(path, m_state.currentFile)) {
-        m_host.setUtilitiesTag(QString());
-        m_host.closeCurrentFile();
-        m_host.bringToFront();
-        const int number = m_host.utilitiesTag().toInt();
+        m_roles.frame.setUtilitiesTag(QString());
+        m_files.closeOperation();
+        m_roles.menu.bringToFront();
+        const int number = m_roles.menu.utilitiesTag().toInt();
         if (number != 0) {
-            EngineErrorInfo info{number, QString()};
+            QString description;
             for (const EngineErrorInfo& e : m_engine.errors())
                 if (e.number == number)
-                    info = e;
-            m_services.prompt->message(dbmsg::abortingProcedure(path, number, info.description));
-            abort = true;
-        } else {
-            reopen = true;
+                    description = e.description;
+            m_services.prompt->message(dbmsg::abortingProcedure(path, number, description));
+            finish();
+            return;
         }
+        reopen = true;
     }
 
-    if (!abort) {
-        const qint64 before = QFileInfo(path).size();
-        m_host.showHoldIt(compact ? dbmsg::compacting(path) : dbmsg::repairing(path), false);
-        m_host.setBusyCursor(true);
-        DbUtilProcedures procedures(m_engine, m_services, [this](const QString& text) { m_host.showHoldIt(text, false); });
-        int outcome = 0;
-        const bool ok = compact ? procedures.CompactDataFile(path) : procedures.RepairDataFile(path, outcome);
-        m_host.closeHoldIt();
-        m_host.setBusyCursor(false);
-        if (ok) {
-            if (compact) {
-                const qint64 after = QFileInfo(path).size();
-                const QString oldKb = dbutil::kilobytes(before);
-                const QString newKb = dbutil::kilobytes(after);
-                const bool sized = before > 0 && after > 0 && oldKb != QLatin1String("0") && newKb != QLatin1String("0");
-                m_services.prompt->message(
-                    dbmsg::compactComplete(path, sized ? oldKb : QString(), sized ? newKb : QString(), reopen));
-            } else {
-                m_services.prompt->message(dbmsg::repairComplete(path, reopen));
-            }
-        } else {
-            reopen = false;
-            if (outcome == -99)
-                m_services.prompt->message(dbmsg::repairCompactFailed(path, false));
-        }
+    const qint64 before = QFileInfo(path).size();
+    busy.showHoldIt(compact ? dbmsg::compacting(path) : dbmsg::repairing(path), false);
+    busy.setBusyCursor(true);
+    DbUtilProcedures procedures(m_engine, m_services, [&busy](const QString& text) { busy.showHoldIt(text, false); });
+    int outcome = 0;
+    const bool ok = compact ? procedures.CompactDataFile(path) : procedures.RepairDataFile(path, outcome);
+    busy.closeHoldIt();
+    busy.setBusyCursor(false);
+    if (ok && compact) {
+        const qint64 after = QFileInfo(path).size();
+        const QString oldKb = dbutil::kilobytes(before);
+        const QString newKb = dbutil::kilobytes(after);
+        const bool sized = oldKb != QLatin1String("0") && newKb != QLatin1String("0");
+        m_services.prompt->message(dbmsg::compactComplete(path, sized ? oldKb : QString(), sized ? newKb : QString(), reopen));
+    } else if (ok) {
+        m_services.prompt->message(dbmsg::repairComplete(path, reopen));
+    } else {
+        reopen = false;
+        if (outcome == -99)
+            m_services.prompt->message(dbmsg::repairCompactFailed(path, false));
     }
 
-    // Finish: the file back when it was the current one, and the window as it was.
     if (reopen) {
-        m_host.setBusyCursor(true);
+        busy.setBusyCursor(true);
         try {
-            if (m_host.openCurrentFile(path))
+            if (m_files.OpenFile(path))
                 m_state.currentFile = path;
         } catch (const EngineError& e) {
-            m_host.setBusyCursor(false);
+            busy.setBusyCursor(false);
             m_state.currentFile.clear();
             m_services.prompt->message(dbmsg::errorDuringOpen(e.number(), e.description()));
         }
     }
-    m_host.restoreAfterMaintenance();
+    finish();
+}
+
+// The window as it was: its lists and captions for the current file (or none), the view on the
+// preferred sort, the grid focused.
+void MaintenanceCommands::finish()
+{
+    m_roles.frame.ProgInit(1);
+    if (!m_state.currentFile.isEmpty()) {
+        m_roles.view.applyPreferredSort();
+        if (m_state.recordCount <= 0)
+            m_roles.view.FixGridCols();
+    }
+    m_roles.view.focusGrid();
+    m_roles.frame.setStatusText(DataFileCommands::gridHelpText());
     QDir::setCurrent(m_state.programFolder);
-    m_host.setUtilitiesTag(QString());
-    m_host.EnableMenus();
-    m_host.setBusyCursor(false);
+    m_roles.frame.setUtilitiesTag(QString());
+    m_roles.frame.EnableMenus();
+    m_roles.busy.setBusyCursor(false);
 }
 
 } // namespace rs
