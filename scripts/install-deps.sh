@@ -16,6 +16,7 @@ packages=(
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info qt6-qpa-plugins
   clang-format-14
   tidy libreoffice-writer-nogui
+  python3 libreoffice-calc-nogui
 )
 
 missing=()

@@ -35,7 +35,8 @@ MenuFlags menuFlagsFor(const MenuInputs& in)
     }
 
     m.sortList = f && n > 0 && !x && in.letterIndex == 0;
-    m.letterList = f;
+    // A letter picked under a filter would replace the filter's source while it stays marked.
+    m.letterList = f && !x;
     m.searchControls = f && n > 0 && !x;
     m.searchButtons = false;
 

@@ -12,11 +12,16 @@
 #include "app/PlacementCommands.h"
 #include "app/ScreenUnits.h"
 #include "browse/BrowseCommands.h"
+#include "browse/ExportCommands.h"
+#include "browse/FilterCommands.h"
+#include "browse/SearchCommands.h"
+#include "browse/ui/frmFilter.h"
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
 #include "catalogue/DataFileCommands.h"
 #include "catalogue/ui/EditorWindowsUi.h"
 #include "catalogue/ui/ImportCommands.h"
+#include "common/Dialogs.h"
 #include "common/ProcessState.h"
 #include "maintenance/ui/MaintenanceCommands.h"
 #include "settings/UserStore.h"
@@ -151,6 +156,18 @@ void frmVideoDB::createCommands()
     m_backupLauncher = std::make_unique<BackupLauncher>(m_ctx.services, m_state.programFolder);
     m_import = std::make_unique<ImportCommands>(m_state, m_ctx.services, *m_data1, busy, view, frame,
                                                 [this](int percent) { m_holdIt.meter(percent); }, this);
+    m_search = std::make_unique<SearchCommands>(m_state, m_ctx.services, *m_data1, busy, view, *this, *m_sortSearch);
+    m_filter = std::make_unique<FilterCommands>(
+        m_state, m_ctx.services, *m_data1, busy, view, *m_sortSearch, frame, [this]() -> std::optional<QString> {
+            frmFilter dialog(m_state.categories, m_state.media, *m_ctx.services.prompt,
+                             [this](int topic) { m_helpCommands->showHelpTopic(topic); }, this);
+            m_ctx.services.dialogs->run(dialog);
+            if (dialog.tag() != QLatin1String("FILTER"))
+                return std::nullopt;
+            return dialog.statement();
+        });
+    m_export = std::make_unique<ExportCommands>(m_state, m_ctx.services, *m_data1, *m_dcCats, *m_dcMedia, busy,
+                                                view, frame);
     m_placement = std::make_unique<PlacementCommands>(m_ctx, *m_store, m_menus, *this, busy,
                                                       [this](bool on) { applyHighColor(on); });
     m_editWindows = std::make_unique<EditorWindowsUi>(m_state, m_ctx.services, *m_data1, this);
@@ -226,6 +243,24 @@ void frmVideoDB::connectCommands()
 
     // Backup and restore (backup): the utility starts, then the catalogue program closes the ordinary way.
     connect(m_menus.mnuToolsBkup, &QAction::triggered, this, [this] { m_backupLauncher->run([this] { close(); }); });
+    // Search, custom filter, grid export and statistics (browse)
+    SearchCommands* search = m_search.get();
+    m_sortSearch->setSearchTextCheck([search](const QString& text) { return search->acceptSearchText(text); });
+    connect(m_sortSearch, &SortSearchBar::searchFieldPicked, this, [search] { search->fieldChanged(); });
+    connect(m_sortSearch, &SortSearchBar::searchFieldLeft, this, [search] { search->fieldLostFocus(); });
+    connect(m_sortSearch, &SortSearchBar::criterionPicked, this, [search] { search->criterionChanged(); });
+    connect(m_sortSearch, &SortSearchBar::typePicked, this, [search] { search->pickChanged(); });
+    connect(m_sortSearch, &SortSearchBar::searchTextChanged, this, [search] { search->searchTextChanged(); });
+    connect(m_sortSearch, &SortSearchBar::searchButtonClicked, this, [search](int i) { search->cmdSrch_Click(i); });
+    connect(m_sortSearch, &SortSearchBar::gridFocusRequested, this, [this] { focusGrid(); });
+    FilterCommands* filter = m_filter.get();
+    connect(m_menus.mnuRecsFilterSet, &QAction::triggered, this, [filter] { filter->mnuRecsFilterSet_Click(); });
+    connect(m_menus.mnuRecsFilterErase, &QAction::triggered, this, [filter] { filter->mnuRecsFilterErase_Click(); });
+    ExportCommands* exporter = m_export.get();
+    connect(m_menus.mnuToolsExport, &QAction::triggered, this, [exporter] { exporter->mnuToolsExport_Click(); });
+    connect(m_menus.mnuToolsStats, &QAction::triggered, this, [exporter] {
+        exporter->mnuToolsStats_Click();
+    });
 
     // Help (app)
     HelpCommands* help = m_helpCommands.get();
@@ -297,6 +332,9 @@ void frmVideoDB::focusGrid() { m_browse->focusGrid(); }
 void frmVideoDB::showView(const BrowseView& view)
 {
     m_view = view;
+    // Only the filter's own view keeps it in effect: a new file, or all titles again, ends it.
+    if (view.applied() != BrowseView::Applied::CustomFilter)
+        m_state.filterInEffect = false;
     m_browse->setRecordCountLabel(m_view.countLabel());
 }
 
@@ -307,6 +345,18 @@ void frmVideoDB::setGridRows(int rows) { m_browse->setGridRows(rows); }
 void frmVideoDB::setGridCurrentRow(int row) { m_browse->setGridCurrentRow(row); }
 
 void frmVideoDB::applyPreferredSort() { m_browseCommands->applyPreferredSort(); }
+
+// ---- GridCursor ----------------------------------------------------------------------------
+
+void frmVideoDB::showFoundRow(int row)
+{
+    m_browse->setGridCurrentRow(row);
+    if (!m_browse->isRowVisible(row))
+        m_browse->setTopRow(row);
+    m_browse->selectRow(row);
+}
+
+int frmVideoDB::gridRowCount() const { return m_browse->gridRows(); }
 
 // ---- WindowFrame ---------------------------------------------------------------------------
 
@@ -393,6 +443,7 @@ void frmVideoDB::EnableMenus()
     m_toolbar->button(3)->setEnabled(f.exportButton);
     m_toolbar->button(6)->setEnabled(f.filterButton);
     m_toolbar->button(7)->setVisible(f.eraseFilterShown);
+    m_toolbar->filterLabel()->setVisible(f.eraseFilterShown);
 
     const QString actions = QStringLiteral("1"), lists = QStringLiteral("2"), prefs = QStringLiteral("3"),
                   reports = QStringLiteral("4");
@@ -412,7 +463,7 @@ void frmVideoDB::EnableMenus()
     for (int i = 0; i < 3; ++i)
         m_sortSearch->cboSrch(i)->setEnabled(f.searchControls);
     m_sortSearch->txtSrch()->setEnabled(f.searchControls);
-    m_sortSearch->txtSrch()->clear();
+    m_sortSearch->setSearchText(QString());
     for (int i = 0; i < 3; ++i)
         m_sortSearch->cmdSrch(i)->setEnabled(f.searchButtons);
 
@@ -475,7 +526,10 @@ void frmVideoDB::btnTBar_Click(int index)
         m_menus.mnuRept->popup(b->mapToGlobal(b->rect().bottomLeft()));
         break;
     }
-    case 3: m_menus.mnuToolsExport->trigger(); break;
+    case 3:
+        if (m_menus.mnuToolsExport->isEnabled())
+            m_export->exportButton_Click();
+        break;
     case 4: QWhatsThis::enterWhatsThisMode(); break;
     case 5: m_helpCommands->showHelpTopic(20, true); break;
     case 6: m_menus.mnuRecsFilterSet->trigger(); break;

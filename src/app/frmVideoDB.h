@@ -24,6 +24,7 @@
 #include "app/MainMenus.h"
 #include "browse/BrowseView.h"
 #include "browse/BrowseViewHost.h"
+#include "browse/SearchControls.h"
 #include "catalogue/EditCommands.h"
 #include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
@@ -46,6 +47,9 @@ class BrowsePanel;
 class DataFileCommands;
 class EditorWindowsUi;
 class BackupLauncher;
+class ExportCommands;
+class FilterCommands;
+class SearchCommands;
 class HelpCommands;
 class ImportCommands;
 class MaintenanceCommands;
@@ -72,6 +76,7 @@ class frmVideoDB final : public QMainWindow,
                          public WindowFrame,
                          public EditViewHost,
                          public UtilitiesMenuHost {
+                         public GridCursor {
     Q_OBJECT
 public:
     explicit frmVideoDB(AppContext& ctx, QWidget* parent = nullptr);
@@ -114,6 +119,10 @@ public:
     void setGridRepaint(bool on) override;
     void typeListReloaded(const QString& listWord) override;
 
+    // GridCursor
+    void showFoundRow(int row) override;
+    int gridRowCount() const override;
+
     void SetToolTips();
     void mnuHelpToolTips_Click();
     // Routing of the side bar and the toolbar to the menu actions.
@@ -123,6 +132,9 @@ public:
     // The command objects.
     DataFileCommands& dataFiles() { return *m_files; }
     BrowseCommands& browseCommands() { return *m_browseCommands; }
+    SearchCommands& search() { return *m_search; }
+    FilterCommands& filter() { return *m_filter; }
+    ExportCommands& exportCommands() { return *m_export; }
     HelpCommands& help() { return *m_helpCommands; }
     PlacementCommands& placement() { return *m_placement; }
     EditCommands& edits() { return *m_edits; }
@@ -196,6 +208,9 @@ private:
     // Command objects, one per subsystem (see the top of this file).
     std::unique_ptr<DataFileCommands> m_files;
     std::unique_ptr<BrowseCommands> m_browseCommands;
+    std::unique_ptr<SearchCommands> m_search;
+    std::unique_ptr<FilterCommands> m_filter;
+    std::unique_ptr<ExportCommands> m_export;
     std::unique_ptr<HelpCommands> m_helpCommands;
     std::unique_ptr<BackupLauncher> m_backupLauncher;
     std::unique_ptr<PlacementCommands> m_placement;

@@ -3,7 +3,10 @@
 #include "common/Twips.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,7 +139,97 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
 
     connect(m_sort, &QComboBox::activated, this, [this] { emit sortPicked(); });
     connect(m_view, &QComboBox::activated, this, [this](int index) { emit viewPicked(index); });
+    connect(m_srch[0], &QComboBox::activated, this, [this] { emit searchFieldPicked(); });
+    connect(m_srch[1], &QComboBox::activated, this, [this] { emit criterionPicked(); });
+    connect(m_srch[2], &QComboBox::activated, this, [this] { emit typePicked(); });
+    connect(m_text, &QLineEdit::textEdited, this, &SortSearchBar::onTextEdited);
+    for (int i = 0; i < 3; ++i)
+        connect(m_buttons[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { emit searchButtonClicked(i); });
+    for (QWidget* w : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_srch[0]),
+                       static_cast<QWidget*>(m_srch[1]), static_cast<QWidget*>(m_srch[2]),
+                       static_cast<QWidget*>(m_buttons[0]), static_cast<QWidget*>(m_buttons[1]),
+                       static_cast<QWidget*>(m_buttons[2])})
+        w->installEventFilter(this);
 }
+
+void SortSearchBar::onTextEdited(const QString& text)
+{
+    if (m_textCheck && !m_textCheck(text)) {
+        const int cursor = m_text->cursorPosition() - int(text.size() - m_acceptedText.size());
+        const QSignalBlocker block(m_text);
+        m_text->setText(m_acceptedText);
+        m_text->setCursorPosition(std::max(0, cursor));
+        return;
+    }
+    m_acceptedText = text;
+    emit searchTextChanged();
+}
+
+bool SortSearchBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched == m_srch[0])
+        emit searchFieldLeft();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (qobject_cast<QPushButton*>(watched))
+                emit gridFocusRequested();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString SortSearchBar::searchField() const { return m_srch[0]->currentText(); }
+
+int SortSearchBar::searchFieldColumn() const { return m_srch[0]->currentData().toInt(); }
+
+void SortSearchBar::selectSearchField(const QString& field) { selectText(m_srch[0], field); }
+
+QString SortSearchBar::criterion() const { return m_srch[1]->currentText(); }
+
+int SortSearchBar::criterionIndex() const { return m_srch[1]->currentIndex(); }
+
+void SortSearchBar::selectCriterion(const QString& entry) { selectText(m_srch[1], entry); }
+
+void SortSearchBar::fillPickList(const QStringList& entries)
+{
+    const QSignalBlocker block(m_srch[2]);
+    m_srch[2]->clear();
+    for (const QString& e : entries)
+        addSorted(m_srch[2], e);
+    m_srch[2]->setCurrentIndex(-1);
+}
+
+QString SortSearchBar::pickedType() const { return m_srch[2]->currentIndex() < 0 ? QString() : m_srch[2]->currentText(); }
+
+int SortSearchBar::pickIndex() const { return m_srch[2]->currentIndex(); }
+
+void SortSearchBar::showPickList(bool shown)
+{
+    m_srch[2]->setVisible(shown);
+    m_text->setVisible(!shown);
+}
+
+QString SortSearchBar::searchText() const { return m_text->text(); }
+
+void SortSearchBar::setSearchText(const QString& text)
+{
+    m_acceptedText = text;
+    const QSignalBlocker block(m_text);
+    m_text->setText(text);
+}
+
+void SortSearchBar::focusSearchText() { m_text->setFocus(); }
+
+void SortSearchBar::setSearchButtonEnabled(int index, bool enabled)
+{
+    m_buttons.at(static_cast<size_t>(index))->setEnabled(enabled);
+}
+
+bool SortSearchBar::searchButtonEnabled(int index) const { return m_buttons.at(static_cast<size_t>(index))->isEnabled(); }
 
 int SortSearchBar::addSorted(QComboBox* box, const QString& text, int code)
 {
