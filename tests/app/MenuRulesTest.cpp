@@ -55,7 +55,8 @@ TEST_P(EnableMenusTable, FollowsTheRules)
     EXPECT_TRUE(m.preferencesFolder);
     EXPECT_EQ(m.reportsFolder, F && N > 0);
     EXPECT_EQ(m.sortList, F && N > 0 && !X);
-    EXPECT_EQ(m.letterList, F);
+    // Kept off under a filter, so a letter cannot replace the filter's record source.
+    EXPECT_EQ(m.letterList, F && !X);
     EXPECT_EQ(m.searchControls, F && N > 0 && !X);
     EXPECT_FALSE(m.searchButtons);
     EXPECT_EQ(m.activeFolder, F ? SideFolder::Actions : SideFolder::Preferences);
