@@ -34,16 +34,18 @@ using namespace rs;
 
 namespace {
 
-long peakKb()
+long statusKb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
+        if (line.startsWith(key))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
 }
+
+long peakKb() { return statusKb("VmHWM:"); }
 
 void resetPeak()
 {
@@ -229,7 +231,7 @@ int main(int argc, char** argv)
     files.path = dir + QStringLiteral("/browse-tools-export.txt");
     const long before = peakKb();
     resetPeak();
-    const long base = peakKb();
+    const long base = statusKb("VmRSS:");
     t.start();
     exporter.ExportGrid();
     const double exportOurs = ms(t);
@@ -242,7 +244,7 @@ int main(int argc, char** argv)
     std::printf("export: %s, %lld bytes (sqlite3: %lld bytes)\n", qPrintable(prompt.last.title),
                 QFileInfo(files.path).size(), QFileInfo(cliOut).size());
     line("Grid export of all rows", exportOurs, exportTheirs, 1.5);
-    std::printf("export peak memory: %.1f MB above the open file (peak before %.1f MB, at start %.1f MB)\n",
+    std::printf("export peak memory: %.1f MB above the open file (peak before %.1f MB, resident at start %.1f MB)\n",
                 (peak - base) / 1024.0, before / 1024.0, base / 1024.0);
     QFile::remove(files.path);
     QFile::remove(cliOut);

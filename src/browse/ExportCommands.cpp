@@ -145,7 +145,8 @@ void ExportCommands::mnuToolsStats_Click()
     int titles = 0;
     try {
         if (const std::shared_ptr<Database> db = m_data1.database()) {
-            Statement count(db->handle(), QStringLiteral("SELECT COUNT(*) FROM TitleSort"));
+            // TitleSort is every title in order: its count is the table's, without sorting a million rows.
+            Statement count(db->handle(), QStringLiteral("SELECT COUNT(*) FROM Recordings"));
             if (count.step())
                 titles = static_cast<int>(count.int64(0));
         }

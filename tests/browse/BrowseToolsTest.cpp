@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 #include "browse/ExportCommands.h"
 #include "browse/FilterCommands.h"
+#include "browse/FilterStatement.h"
 #include "browse/SearchCommands.h"
 #include "browse/SearchControls.h"
 #include "browse/SortLists.h"
@@ -281,11 +282,22 @@ TEST_F(BrowseToolsTest, FilterWithoutMatchesWarnsWithTheStatementAndShowsAllTitl
     EXPECT_EQ(host.recordLabel, "Records matching filter: 1");
     EXPECT_TRUE(fakes.prompt.messages.isEmpty());
 
+    // A value of 10 000 characters runs and finds nothing.
+    fakes.prompt.messages.clear();
+    FilterLines lines;
+    lines[0].value = QString(10000, QLatin1Char('q'));
+    asked = buildFilterStatement(lines, false);
+    filter.mnuRecsFilterSet_Click();
+    ASSERT_EQ(fakes.prompt.messages.size(), 1);
+    EXPECT_TRUE(fakes.prompt.messages[0].text.contains(*asked));
+    EXPECT_FALSE(state.filterInEffect);
+    EXPECT_EQ(host.recordLabel, "Records in file: 5");
+
     // Cancel changes nothing.
     asked.reset();
     host.calls.clear();
     filter.mnuRecsFilterSet_Click();
-    EXPECT_EQ(host.recordLabel, "Records matching filter: 1");
+    EXPECT_EQ(host.recordLabel, "Records in file: 5");
     expectFileUnchanged();
 }
 
