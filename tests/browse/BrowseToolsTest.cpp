@@ -283,6 +283,7 @@ TEST_F(BrowseToolsTest, FilterWithoutMatchesWarnsWithTheStatementAndShowsAllTitl
     EXPECT_TRUE(fakes.prompt.messages.isEmpty());
 
     // A value of 10 000 characters runs and finds nothing.
+    filter.mnuRecsFilterErase_Click();
     fakes.prompt.messages.clear();
     FilterLines lines;
     lines[0].value = QString(10000, QLatin1Char('q'));
