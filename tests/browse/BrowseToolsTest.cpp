@@ -361,7 +361,7 @@ TEST_F(BrowseToolsTest, ExportOpensInLibreOfficeCalcWithSixColumnsAndAccents)
     open(films());
     fakes.files.answer(dir.file(QStringLiteral("calc.txt")));
     exporter.ExportGrid();
-    // Through Calc and back out as CSV: the same cells.
+    // Through Calc and back out as CSV: the same cells (Calc writes numbers without quotes).
     const QString out = dir.file(QStringLiteral("lo"));
     QProcess lo;
     lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
@@ -374,7 +374,7 @@ TEST_F(BrowseToolsTest, ExportOpensInLibreOfficeCalcWithSixColumnsAndAccents)
     const QList<QByteArray> lines = back.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0].trimmed(), "\"Title\",\"Star(s)\",\"Category Type\",\"Media Type\",\"Vol#\",\"Location\"");
-    EXPECT_EQ(lines[4].trimmed(), "\"War Games\",\"Matthew Broderick\",\"Drama\",\"Tape\",\"10\","
+    EXPECT_EQ(lines[4].trimmed(), "\"War Games\",\"Matthew Broderick\",\"Drama\",\"Tape\",10,"
                                   "\"Caf\xc3\xa9 \"\"Le \xe2\x82\xac\"\"\"");
     expectFileUnchanged();
 }
