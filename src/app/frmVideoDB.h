@@ -75,7 +75,7 @@ class frmVideoDB final : public QMainWindow,
                          public BrowseViewHost,
                          public WindowFrame,
                          public EditViewHost,
-                         public UtilitiesMenuHost {
+                         public UtilitiesMenuHost,
                          public GridCursor {
     Q_OBJECT
 public:
