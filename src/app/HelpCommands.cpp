@@ -3,15 +3,17 @@
 #include "app/AppContext.h"
 #include "app/AppMessages.h"
 #include "app/frmAbout.h"
-#include "app/frmHelp.h"
 #include "app/frmTip.h"
 #include "common/Dialogs.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/Shell.h"
+#include "common/WebAddresses.h"
 #include "common/VbConvert.h"
+#include "common/ui/frmHelp.h"
 #include "settings/IniFile.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace rs {
@@ -20,26 +22,32 @@ HelpCommands::HelpCommands(AppContext& ctx, QWidget& window) : m_ctx(ctx), m_win
 
 HelpCommands::~HelpCommands() = default;
 
-void HelpCommands::showHelpTopic(int topic, bool reportErrors)
+bool HelpCommands::showHelpTopic(int topic, bool reportErrors)
 {
     m_lastHelpTopic = topic;
     if (!m_help)
-        m_help = new frmHelp(&m_window);
+        m_help = new frmHelp(frmHelp::folderOf(m_ctx.state.programFolder), &m_window);
+    // Over a modal window the viewer belongs to that window, or the window would block it.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal ? modal : &m_window;
+    if (m_help->parentWidget() != owner)
+        m_help->setParent(owner, Qt::Window);
     bool shown = true;
     if (topic == 0)
-        m_help->showContents();
+        shown = m_help->showContents();
     else if (topic < 0)
-        m_help->showIndex();
+        shown = m_help->showIndex();
     else
         shown = m_help->showTopic(topic);
     if (shown) {
         m_help->show();
         m_help->raise();
         m_help->activateWindow();
-        return;
+        return true;
     }
     if (topic <= 0 || reportErrors)
         m_ctx.services.prompt->message(msg::helpTopicNotFound(topic));
+    return false;
 }
 
 void HelpCommands::mnuHelpUpdates_Click()
@@ -48,7 +56,7 @@ void HelpCommands::mnuHelpUpdates_Click()
         m_ctx.services.prompt->message(msg::updatePageFailed(updatePage()));
 }
 
-QString HelpCommands::updatePage() { return QStringLiteral("https://reelshelf.example.org/updates/"); }
+QString HelpCommands::updatePage() { return web::updatePage; }
 
 void HelpCommands::mnuHelpAbout_Click()
 {

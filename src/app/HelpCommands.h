@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/ui/frmHelp.h"
+
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -8,7 +11,6 @@ class QWidget;
 namespace rs {
 
 struct AppContext;
-class frmHelp;
 class frmTip;
 
 // The Help menu's commands and the toolbar's help button: the help viewer on a topic, the tip
@@ -21,7 +23,8 @@ public:
     // Opens the help file on a topic (10 overview, 15 main menu, 20 main data form; 0 the
     // contents, -1 the index). Contents and Index report a missing page; the topics do not,
     // unless reportErrors (the toolbar's help button).
-    void showHelpTopic(int topic, bool reportErrors = false);
+    // True when the page was shown.
+    bool showHelpTopic(int topic, bool reportErrors = false);
     void mnuHelpTip_Click();
     void mnuHelpUpdates_Click();
     void mnuHelpAbout_Click();
@@ -40,7 +43,7 @@ private:
     AppContext& m_ctx;
     QWidget& m_window;
     std::unique_ptr<frmTip> m_tip; // kept loaded once shown from the Help menu
-    frmHelp* m_help = nullptr;     // the help viewer, built on first use
+    QPointer<frmHelp> m_help;      // the help viewer, built on first use
     int m_lastHelpTopic = 0;
 };
 

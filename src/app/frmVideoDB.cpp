@@ -24,7 +24,9 @@
 #include "common/Dialogs.h"
 #include "common/ProcessState.h"
 #include "maintenance/ui/MaintenanceCommands.h"
+#include "settings/SettingsMessages.h"
 #include "settings/UserStore.h"
+#include "settings/ui/PrefsCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,7 +174,12 @@ void frmVideoDB::createCommands()
                                                       [this](bool on) { applyHighColor(on); });
     m_editWindows = std::make_unique<EditorWindowsUi>(m_state, m_ctx.services, *m_data1, this);
     m_editWindows->toolTipsOn = [this] { return m_menus.mnuHelpToolTips->isChecked(); };
-    m_editWindows->showHelp = [this](int topic) { m_helpCommands->showHelpTopic(topic); };
+    m_editWindows->showHelp = [this](int topic) {
+        if (!m_helpCommands->showHelpTopic(topic)) {
+            QWidget* over = QApplication::activeModalWidget();
+            m_ctx.services.prompt->message(msg::noHelpForProject(over ? over->windowTitle() : windowTitle()));
+        }
+    };
     m_edits = std::make_unique<EditCommands>(m_state, m_ctx.services, *m_data1, *m_editWindows, view, frame,
                                              static_cast<EditViewHost&>(*this));
     m_reports = std::make_unique<ReportsHost>(*this);
@@ -182,6 +189,14 @@ void frmVideoDB::createCommands()
             m_helpCommands->showHelpTopic(topic);
             return true;
         });
+    frmPrefs::Host prefsHost;
+    prefsHost.toolTipsOn = [this] { return m_menus.mnuHelpToolTips->isChecked(); };
+    prefsHost.setToolTips = [this](bool on) {
+        m_menus.mnuHelpToolTips->setChecked(on);
+        SetToolTips();
+    };
+    prefsHost.showHelp = [this](int topic) { return m_helpCommands->showHelpTopic(topic); };
+    m_prefs = std::make_unique<PrefsCommands>(m_state, m_ctx.services, prefsHost, *this);
 }
 
 void frmVideoDB::connectCommands()
@@ -218,6 +233,10 @@ void frmVideoDB::connectCommands()
     MaintenanceCommands* maintenance = m_maintenance.get();
     connect(m_menus.mnuToolsUtilCompact, &QAction::triggered, this, [maintenance] { maintenance->mnuToolsUtilCompact(); });
     connect(m_menus.mnuToolsUtilRepair, &QAction::triggered, this, [maintenance] { maintenance->mnuToolsUtilRepair(); });
+
+    // Settings: the side bar's Preferences items name the tab in the side bar's tag.
+    connect(m_menus.mnuEditPrefs, &QAction::triggered, this,
+            [this] { m_prefs->mnuEditPrefs_Click(m_listBar->tag.toInt()); });
 
     // Placement and display (app)
     PlacementCommands* placement = m_placement.get();

@@ -57,6 +57,7 @@ class ListBar;
 class MainToolbar;
 class PlacementCommands;
 class ReportsHost;
+class PrefsCommands;
 class SortSearchBar;
 class UserStore;
 class frmHelp;
@@ -141,6 +142,7 @@ public:
     ImportCommands& importCommands() { return *m_import; }
     ReportsHost& reports() { return *m_reports; }
     MaintenanceCommands& maintenance() { return *m_maintenance; }
+    PrefsCommands& prefsCommands() { return *m_prefs; }
 
     ProcessState& state() { return m_state; }
     AppContext& context() { return m_ctx; }
@@ -219,6 +221,7 @@ private:
     std::unique_ptr<ImportCommands> m_import;
     std::unique_ptr<ReportsHost> m_reports;
     std::unique_ptr<MaintenanceCommands> m_maintenance;
+    std::unique_ptr<PrefsCommands> m_prefs;
 
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;

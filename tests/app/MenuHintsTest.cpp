@@ -3,7 +3,7 @@
 
 #include "app/HelpCommands.h"
 #include "app/MenuHints.h"
-#include "app/frmHelp.h"
+#include "common/ui/frmHelp.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 namespace rs::test {
@@ -26,6 +27,15 @@ AppTest::AppTest() : ctx{state, fakes.services()}, m_workingFolder(QDir::current
     ctx.random = [] { return 0.0; };
     ctx.workArea = [] { return QRect(0, 0, 1000, 700); };
     writeSettings();
+    installHelpPages();
+}
+
+void AppTest::installHelpPages()
+{
+    const QDir from(programDir() + QStringLiteral("/help"));
+    QDir().mkpath(program.file("help"));
+    for (const QString& page : from.entryList({QStringLiteral("*.html")}, QDir::Files))
+        QFile::copy(from.filePath(page), program.file("help/" + page));
 }
 
 AppTest::~AppTest()

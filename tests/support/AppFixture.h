@@ -29,6 +29,8 @@ protected:
 
     // Settings file: the shipped sections, no tip at start-up, no autoload.
     void writeSettings(const QString& extraPrefs = QString(), const QString& files = QString());
+    // The build's help pages, copied into the program folder (the constructor does it).
+    void installHelpPages();
     void setIni(const QString& section, const QString& key, const QString& value);
     QString ini(const QString& section, const QString& key) const;
     // The per-user store's value, read afresh from its file.

@@ -2,6 +2,7 @@
 
 #include "common/PaperSizes.h"
 #include "common/ui/FileDialog.h"
+#include "common/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -133,7 +134,12 @@ bool DesktopShell::startProgram(const QString& program, const QStringList& args)
     return QProcess::startDetached(program, args);
 }
 
-int QtDialogs::run(QDialog& dialog) { return dialog.exec(); }
+int QtDialogs::run(QDialog& dialog)
+{
+    // Every window's controls answer What's This from their tags.
+    WhatsThisFromTags(dialog);
+    return dialog.exec();
+}
 
 QStringList QtPrinters::devices() const { return QPrinterInfo::availablePrinterNames(); }
 

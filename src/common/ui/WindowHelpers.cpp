@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QVariant>
 #include <QWidget>
 
 namespace rs {
@@ -35,6 +36,25 @@ void SelectAllText()
         plain->selectAll();
     else if (auto* rich = qobject_cast<QTextEdit*>(focused))
         rich->selectAll();
+}
+
+int WhatsThisFromTags(QWidget& window)
+{
+    int given = 0;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QVariant tag = w->property("tag");
+        if (tag.typeId() != QMetaType::QString || !w->whatsThis().isEmpty())
+            continue;
+        QString text = tag.toString();
+        const qsizetype bar = text.indexOf(QLatin1Char('|'));
+        if (bar >= 0)
+            text = text.mid(bar + 1);
+        if (text.trimmed().isEmpty())
+            continue;
+        w->setWhatsThis(text);
+        ++given;
+    }
+    return given;
 }
 
 } // namespace rs

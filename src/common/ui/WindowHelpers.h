@@ -13,4 +13,9 @@ void CenterOnWorkArea(QWidget& window);
 // get the focus.
 void SelectAllText();
 
+// What's This text from the controls' tags: every control of the window whose tag holds help
+// text (the part after a "|" where the tag also holds a caption) and that has no What's This
+// text of its own gets it. Returns the number of controls given one.
+int WhatsThisFromTags(QWidget& window);
+
 } // namespace rs

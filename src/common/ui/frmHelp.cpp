@@ -1,4 +1,4 @@
-#include "app/frmHelp.h"
+#include "common/ui/frmHelp.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -6,16 +6,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
-
-// The pages are built into the library; a static library needs its resources registered.
-static void initHelpPages()
-{
-    static bool done = false;
-    if (!done) {
-        Q_INIT_RESOURCE(help);
-        done = true;
-    }
-}
 
 namespace rs {
 
@@ -25,21 +15,35 @@ struct Topic {
     int number;
     const char* title;
 };
-const Topic kTopics[] = {{10, "Program Overview"}, {15, "Main Menu"}, {20, "Main Data Form"}};
+const Topic kTopics[] = {{10, "Program Overview"},
+                         {15, "Main Menu"},
+                         {20, "Main Data Form"},
+                         {25, "Title and Volume Editor"},
+                         {17, "Category and Media Type Lists"},
+                         {30, "Custom Records Filter"},
+                         {35, "Custom and Star Reports"},
+                         {1204, "Print Preview"},
+                         {40, "Program Preferences"},
+                         {302, "Backup and Restore"},
+                         {304, "Compact and Repair"}};
 
 struct Keyword {
     const char* word;
     int topic;
 };
 const Keyword kKeywords[] = {
-    {"category types", 15}, {"data file", 10},      {"exit", 15},          {"export", 15},
-    {"filter", 15},         {"Find First", 20},     {"Find Next", 20},     {"grid", 20},
-    {"media types", 15},    {"preferences", 15},    {"record detail", 20}, {"reports", 15},
+    {"category types", 17}, {"data file", 10},      {"exit", 15},          {"export", 1204},
+    {"filter", 30},         {"Find First", 20},     {"Find Next", 20},     {"grid", 20},
+    {"media types", 17},    {"preferences", 40},    {"record detail", 20}, {"reports", 15},
     {"search", 20},         {"side bar", 15},       {"sort", 20},          {"title", 10},
-    {"toolbar", 15},        {"View Titles", 20},    {"volume", 10},
+    {"toolbar", 15},        {"View Titles", 20},    {"volume", 10},        {"editor", 25},
+    {"IMDB", 25},           {"custom report", 35},  {"star report", 35},   {"print preview", 1204},
+    {"printer", 40},        {"font", 40},           {"paper size", 40},    {"report style", 40},
+    {"backup", 302},        {"restore", 302},       {"compact", 304},      {"repair", 304},
+    {"default folder", 40}, {"tool tips", 40},
 };
 
-QString pagePath(int topic) { return QStringLiteral(":/help/topic%1.html").arg(topic); }
+QString pageName(int topic) { return QStringLiteral("topic%1.html").arg(topic); }
 
 } // namespace
 
@@ -51,9 +55,18 @@ QString frmHelp::topicTitle(int topic)
     return {};
 }
 
-frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Window)
+QString frmHelp::folderOf(const QString& programFolder) { return programFolder + QStringLiteral("/help"); }
+
+QList<int> frmHelp::topics()
 {
-    initHelpPages();
+    QList<int> all;
+    for (const Topic& t : kTopics)
+        all << t.number;
+    return all;
+}
+
+frmHelp::frmHelp(const QString& helpFolder, QWidget* owner) : QWidget(owner, Qt::Window), m_folder(helpFolder)
+{
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Reelshelf Help"));
     resize(760, 520);
@@ -78,7 +91,7 @@ frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Window)
 
     m_page = new QTextBrowser(this);
     m_page->setObjectName(QStringLiteral("txtHelpPage"));
-    m_page->setSearchPaths({QStringLiteral(":/help")});
+    m_page->setSearchPaths({m_folder});
     m_page->setOpenExternalLinks(false);
 
     auto* split = new QSplitter(this);
@@ -107,25 +120,24 @@ frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Window)
 
 bool frmHelp::showTopic(int topic)
 {
-    if (!QFile::exists(pagePath(topic)))
+    const QString path = m_folder + QLatin1Char('/') + pageName(topic);
+    if (!QFile::exists(path))
         return false;
-    m_page->setSource(QUrl(QStringLiteral("qrc") + pagePath(topic)));
+    m_page->setSource(QUrl::fromLocalFile(path));
     m_topic = topic;
     return true;
 }
 
-void frmHelp::showContents()
+bool frmHelp::showContents()
 {
     m_tabs->setCurrentWidget(m_contents);
-    if (m_topic == 0)
-        showTopic(10);
+    return m_topic != 0 || showTopic(10);
 }
 
-void frmHelp::showIndex()
+bool frmHelp::showIndex()
 {
     m_tabs->setCurrentWidget(m_index);
-    if (m_topic == 0)
-        showTopic(10);
+    return m_topic != 0 || showTopic(10);
 }
 
 } // namespace rs
