@@ -7,9 +7,9 @@
 
 namespace rs {
 
-ReportFont runningFont(const Prefs& prefs) { return {prefs.fontName, prefs.fontSize, prefs.fontWeight}; }
+PrefsFont runningFont(const Prefs& prefs) { return {prefs.fontName, prefs.fontSize, prefs.fontWeight}; }
 
-void setRunningFont(Prefs& prefs, const ReportFont& font)
+void setRunningFont(Prefs& prefs, const PrefsFont& font)
 {
     prefs.fontName = font.name;
     prefs.fontSize = font.size;
@@ -27,21 +27,21 @@ double pitchInName(const QString& name)
     return Val(upper.mid(start, cpi - start));
 }
 
-ReportFont fontFromChoice(const QString& family, double pointSize, int weight)
+PrefsFont fontFromChoice(const QString& family, double pointSize, int weight)
 {
-    ReportFont font{family, pointSize, weight > 499 ? QStringLiteral("Bold") : QStringLiteral("Normal")};
+    PrefsFont font{family, pointSize, weight > 499 ? QStringLiteral("Bold") : QStringLiteral("Normal")};
     const double pitch = pitchInName(family);
     if (pitch > 0)
         font.size = pitch == 12 ? 10 : 12;
     return font;
 }
 
-QString fontLabel(const ReportFont& font)
+QString fontLabel(const PrefsFont& font)
 {
     return font.name + QStringLiteral(" - ") + storedNumber(font.size) + QStringLiteral(" pt. - ") + font.weight;
 }
 
-bool cancelRestoresFont(const ReportFont& atOpening, const ReportFont& running) { return !(atOpening == running); }
+bool cancelRestoresFont(const PrefsFont& atOpening, const PrefsFont& running) { return !(atOpening == running); }
 
 bool marginKeyAccepted(const QString& text, QChar key)
 {

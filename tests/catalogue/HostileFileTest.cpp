@@ -117,6 +117,7 @@ TEST(HostileFiles, SavedQueriesThatAreNotTheSortViewsAreRefused)
         expectRefused(c);
 }
 
+// The file is a catalogue all the same: it opens, and the program puts its own sort view back.
 TEST(HostileFiles, ASortViewWrittenAnotherWayWithTheSameShapeOpens)
 {
     TempFolder dir;
@@ -127,7 +128,7 @@ TEST(HostileFiles, ASortViewWrittenAnotherWayWithTheSameShapeOpens)
     Engine engine;
     auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
     EXPECT_EQ(ds->recordset()->recordCount(), 20);
-    EXPECT_EQ(walkField(*ds->recordset(), 0).first(), QStringLiteral("Title 20"));
+    EXPECT_EQ(walkField(*ds->recordset(), 0).first(), QStringLiteral("Title 01"));
 }
 
 TEST(HostileFiles, RepairGivesADecoyFileItsSortViewsBack)
@@ -170,7 +171,9 @@ TEST(HostileFiles, RepairDropsAForeignTriggerAndEditsThenKeepEveryTitle)
                                 "WHERE RecID <> NEW.RecID; END;"));
     Engine engine;
     engine.repairDatabase(path);
-    EXPECT_EQ(plainQuery(path, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")),
+    // Only the program's own triggers (the sort keys') are left.
+    EXPECT_EQ(plainQuery(path, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                              "AND name NOT LIKE 'rs\\_%' ESCAPE '\\'")),
               QStringList{QStringLiteral("0")});
     auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
     Recordset& rs = *ds->recordset();
@@ -256,7 +259,10 @@ TEST(HostileFiles, PipesAndDevicesAreRefusedWithoutWaiting)
                 try {
                     call();
                 } catch (const EngineError& e) {
-                    return e.number() == 3024 && e.description() == expected;
+                    // A link is followed to what it names, so the message may name that instead.
+                    return e.number() == 3024
+                           && (e.description() == expected
+                               || e.description().endsWith(QStringLiteral(" is a named pipe or a device, not a data file.")));
                 }
                 return false;
             };

@@ -7,6 +7,7 @@
 #include "browse/BrowseCommands.h"
 #include "browse/ui/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
+#include "catalogue/DataFileCommands.h"
 #include "catalogue/RecentFiles.h"
 #include "catalogue/Schema.h"
 

@@ -30,7 +30,7 @@ PrefsChoice sampleChoice()
     c.criterion = QStringLiteral("Starts with");
     c.drive = QStringLiteral("/t");
     c.folder = QStringLiteral("/tmp/videos");
-    c.font = ReportFont{QStringLiteral("DejaVu Serif"), 10.5, QStringLiteral("Bold")};
+    c.font = PrefsFont{QStringLiteral("DejaVu Serif"), 10.5, QStringLiteral("Bold")};
     c.printer = QStringLiteral("  Laser,lpd,/dev/lp0  ");
     c.paperSize = 9;
     c.margin = QStringLiteral("1.5\"");
@@ -145,9 +145,9 @@ TEST(AssignNewPrefsTest, PutsTheChoiceIntoEffect)
 // Cancel puts the font at opening back when any of name, size or weight changed.
 TEST(PrefsFontTest, CancelComparesNameSizeAndWeight)
 {
-    const ReportFont opening{QStringLiteral("Times New Roman"), 12, QStringLiteral("Normal")};
+    const PrefsFont opening{QStringLiteral("Times New Roman"), 12, QStringLiteral("Normal")};
     struct Case {
-        ReportFont running;
+        PrefsFont running;
         bool restores;
     } cases[] = {
         {opening, false},
@@ -181,7 +181,7 @@ TEST(PrefsFontTest, ChoiceKeepsPointSizesAndReadsPitch)
         {"Roman CPI", 9, 400, 9, "Normal"},
     };
     for (const Case& k : cases) {
-        const ReportFont f = fontFromChoice(QString::fromLatin1(k.family), k.points, k.weight);
+        const PrefsFont f = fontFromChoice(QString::fromLatin1(k.family), k.points, k.weight);
         EXPECT_EQ(f.name, k.family);
         EXPECT_EQ(f.size, k.size) << k.family;
         EXPECT_EQ(f.weight, k.style) << k.family;

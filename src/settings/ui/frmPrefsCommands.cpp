@@ -93,7 +93,7 @@ void frmPrefs::loadValues(int tab)
     loadFolder();
 
     if (TrimSpaces(p.fontName).isEmpty())
-        setRunningFont(p, ReportFont{});
+        setRunningFont(p, PrefsFont{});
     m_fontAtOpening = runningFont(p);
     txtTopMargin->setText(marginText(p.firstPageTopMargin));
     loadPrinter();
@@ -415,7 +415,7 @@ void frmPrefs::selectFont()
         cmdPrtrDefs[1]->setEnabled(false);
         return;
     }
-    const ReportFont remembered = runningFont(m_state.prefs);
+    const PrefsFont remembered = runningFont(m_state.prefs);
     prompt.message(msg::selectPrinterFont());
     QFont start(remembered.name);
     // Point sizes throughout: the size never passes through screen pixels.
@@ -427,7 +427,7 @@ void frmPrefs::selectFont()
     dialog.setOption(QFontDialog::ScalableFonts, false);
     if (m_services.dialogs->run(dialog) == QDialog::Accepted) {
         const QFont chosen = dialog.selectedFont();
-        const ReportFont font = fontFromChoice(chosen.family(), chosen.pointSizeF(), chosen.weight());
+        const PrefsFont font = fontFromChoice(chosen.family(), chosen.pointSizeF(), chosen.weight());
         setRunningFont(m_state.prefs, font);
         lblFontName->setText(fontLabel(font));
     } else {
