@@ -12,6 +12,8 @@
 #include "common/ProcessState.h"
 #include "common/WindowFrame.h"
 
+#include <optional>
+
 namespace rs {
 
 ImportCommands::ImportCommands(ProcessState& state, Services services, DataSource& data1, BusyIndicator& busy,
@@ -41,23 +43,32 @@ void ImportCommands::mnuToolsImport_Click()
         return true;
     };
     TitleImporter importer(*db);
+    // One pass over the file with the please-wait box up; a failure closes it and says why. A bad
+    // file before anything is written is "refused"; anything else "failed".
+    auto pass = [&](const QString& message, bool writing, auto&& work) {
+        m_busy.setBusyCursor(true);
+        m_busy.showHoldIt(message, true);
+        std::optional<Message> failure;
+        try {
+            std::unique_ptr<ImportSource> source = request.openSource();
+            work(*source);
+        } catch (const ImportError& e) {
+            failure = writing ? msg::importFailed(e.message()) : msg::importRefused(e.message());
+        } catch (const EngineError& e) {
+            failure = msg::importFailed(msg::engineError(e));
+        }
+        if (!failure)
+            return true;
+        m_busy.closeHoldIt();
+        m_busy.setBusyCursor(false);
+        m_services.prompt->message(*failure);
+        return false;
+    };
+
     ImportSummary plan;
-    m_busy.setBusyCursor(true);
-    m_busy.showHoldIt(msg::importReading(), true);
-    try {
-        std::unique_ptr<ImportSource> source = request.openSource();
-        plan = importer.plan(*source, request.existing, progress);
-    } catch (const ImportError& e) {
-        m_busy.closeHoldIt();
-        m_busy.setBusyCursor(false);
-        m_services.prompt->message(msg::importRefused(e.message()));
+    if (!pass(msg::importReading(), false,
+              [&](ImportSource& source) { plan = importer.plan(source, request.existing, progress); }))
         return;
-    } catch (const EngineError& e) {
-        m_busy.closeHoldIt();
-        m_busy.setBusyCursor(false);
-        m_services.prompt->message(msg::importFailed(msg::engineError(e)));
-        return;
-    }
     m_busy.closeHoldIt();
     m_busy.setBusyCursor(false);
     if (plan.added == 0) {
@@ -68,22 +79,9 @@ void ImportCommands::mnuToolsImport_Click()
         return;
 
     ImportSummary done;
-    m_busy.setBusyCursor(true);
-    m_busy.showHoldIt(msg::importWriting(), true);
-    try {
-        std::unique_ptr<ImportSource> source = request.openSource();
-        done = importer.run(*source, request.existing, progress);
-    } catch (const ImportError& e) {
-        m_busy.closeHoldIt();
-        m_busy.setBusyCursor(false);
-        m_services.prompt->message(msg::importFailed(e.message()));
+    if (!pass(msg::importWriting(), true,
+              [&](ImportSource& source) { done = importer.run(source, request.existing, progress); }))
         return;
-    } catch (const EngineError& e) {
-        m_busy.closeHoldIt();
-        m_busy.setBusyCursor(false);
-        m_services.prompt->message(msg::importFailed(msg::engineError(e)));
-        return;
-    }
 
     // The lists and the view as after opening the file: new list items in the lists and the pick
     // list, all titles in the preferred sort, the count label right.
