@@ -66,6 +66,8 @@ void ReportsHost::setRecordPosition(int row)
 {
     if (row >= 1 && row <= m_window.state().recordCount)
         m_window.setGridCurrentRow(row);
+    // The report walked the records; the same grid row is no move, so put the record back here.
+    m_window.browse()->showCurrentRowRecord();
 }
 
 void ReportsHost::switchRecordSource(const QString& source)

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 
 using namespace rs;
 using namespace rs::test;
@@ -21,6 +22,10 @@ TEST_F(AppTest, FullListingsOpenThePreviewAndPutTheBrowseViewBack)
     ASSERT_TRUE(SortSearchBar::selectText(win().sortSearch()->cboSort(), QStringLiteral("Location")));
     win().browseCommands().cboSort_Click();
     const QString before = win().data1().recordSource();
+    win().setGridCurrentRow(5);
+    QCoreApplication::processEvents();
+    const QString shownTitle = win().browse()->detailText(0);
+    ASSERT_FALSE(shownTitle.isEmpty());
     struct Case {
         QAction* item;
         const char* source;
@@ -42,6 +47,7 @@ TEST_F(AppTest, FullListingsOpenThePreviewAndPutTheBrowseViewBack)
             during = win().data1().recordSource();
             holdItUp = win().holdIt().isVisible();
             gridEnabled = win().browse()->isEnabled();
+            QCoreApplication::processEvents(); // as the modal window's own event loop would
         };
         modalRuns.clear();
         c.item->trigger();
@@ -55,7 +61,27 @@ TEST_F(AppTest, FullListingsOpenThePreviewAndPutTheBrowseViewBack)
         EXPECT_EQ(win().data1().recordSource(), before);
         EXPECT_TRUE(win().browse()->isEnabled());
         EXPECT_FALSE(win().holdIt().isVisible());
+        // The grid row and the detail boxes show the record they showed before.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win().gridCurrentRow(), 5) << c.source;
+        EXPECT_EQ(win().browse()->detailText(0), shownTitle) << c.source;
     }
+}
+
+TEST_F(AppTest, ReportInTheGridsOwnOrderLeavesTheDetailBoxesFilled)
+{
+    const QString path = catalogue("movies.mdb", 40);
+    writeSettings({}, "autol=True\r\n1recf=" + path + "\r\n");
+    ASSERT_TRUE(start());
+    QCoreApplication::processEvents();
+    const QString shownTitle = win().browse()->detailText(0);
+    ASSERT_FALSE(shownTitle.isEmpty());
+    onModal = [](QDialog&) { QCoreApplication::processEvents(); };
+    win().menus().mnuReptTitles->trigger();
+    ASSERT_EQ(modalRuns, QStringList{QStringLiteral("PrntPrevu")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win().gridCurrentRow(), 1);
+    EXPECT_EQ(win().browse()->detailText(0), shownTitle);
 }
 
 TEST_F(AppTest, FullListingOfAnEmptyFileSaysThereIsNothingToList)

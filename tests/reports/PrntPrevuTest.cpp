@@ -169,6 +169,19 @@ TEST_F(Window, LoadComposesAndShowsTheSetup)
               QStringLiteral("View What's This help (click, then click on a field or control for popup help)"));
 }
 
+TEST_F(Window, ZoomingByKeysUpdatesTheCaption)
+{
+    auto w = open();
+    ASSERT_TRUE(loaded);
+    w->engine().userChangedZoom(0, 100);
+    EXPECT_EQ(w->engine().previewCaption(), QStringLiteral("Current zoom level = 100.0%"));
+    QTest::keyClick(w->preview(), Qt::Key_Plus);
+    EXPECT_EQ(w->engine().previewCaption(), QStringLiteral("Current zoom level = 125.0%"));
+    QTest::keyClick(w->preview(), Qt::Key_Minus);
+    QTest::keyClick(w->preview(), Qt::Key_Minus);
+    EXPECT_EQ(w->engine().previewCaption(), QStringLiteral("Current zoom level = 80.0%"));
+}
+
 TEST_F(Window, PrinterGoneAtLoadShowsTheMessageAndNoWindow)
 {
     prefs.printer = QStringLiteral("Gone,drv,usb");

@@ -369,15 +369,21 @@ void BrowsePanel::onRowColChange()
         return;
     }
     m_state.currentGridRow = row;
-    if (!m_state.currentFile.isEmpty() && m_state.recordCount > 0) {
-        if (Recordset* records = m_data1.recordset()) {
-            try {
-                records->setAbsolutePosition(row - 1);
-            } catch (const EngineError&) {
-            }
+    showCurrentRowRecord();
+}
+
+void BrowsePanel::showCurrentRowRecord()
+{
+    const int row = m_state.currentGridRow;
+    if (row < 1 || m_state.currentFile.isEmpty() || m_state.recordCount <= 0)
+        return;
+    if (Recordset* records = m_data1.recordset()) {
+        try {
+            records->setAbsolutePosition(row - 1);
+        } catch (const EngineError&) {
         }
-        updateDetails();
     }
+    updateDetails();
 }
 
 void BrowsePanel::onCurrentRecordChanged()

@@ -53,6 +53,9 @@ public:
     void setTopRow(int row);
     int columnWidthTwips(int column) const;
 
+    // Puts the data source back on the current grid row's record and refills the detail boxes,
+    // for callers that walked the records without moving the grid (a report).
+    void showCurrentRowRecord();
     // Text of a detail box, brought up to date with the current record first.
     QString detailText(int index);
     // Gradient (true) or flat backgrounds on the two divider bars.

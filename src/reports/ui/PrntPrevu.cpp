@@ -136,6 +136,7 @@ PrntPrevu::PrntPrevu(PreviewContext ctx, const ReportRequest& request, QWidget* 
     }
     m_engine.setOutput(m_ctx.output);
     m_engine.setSetupDialogs(m_ctx.setupDialogs);
+    m_engine.setListener(this);
     buildWindow();
     connectControls();
 }
@@ -173,7 +174,6 @@ QWidget* PrntPrevu::buildSetupFrame()
     auto* marginRow = new QHBoxLayout;
     auto* marginLabel = new QLabel(QStringLiteral("Top &margin: 1st page (inches):"), frame);
     marginLabel->setObjectName(QStringLiteral("lblTopMargin"));
-    marginLabel->setWordWrap(true);
     m_txtTopMargin = new QLineEdit(QStringLiteral("1"), frame);
     m_txtTopMargin->setObjectName(QStringLiteral("txtTopMargin"));
     m_txtTopMargin->setMaximumWidth(40);
@@ -264,7 +264,6 @@ void PrntPrevu::buildWindow()
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("vsLayout"));
-    m_panel->setFixedWidth(std::max(twipsToPixels(2640, dpi), 190));
     auto* v = new QVBoxLayout(m_panel);
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(buildSetupFrame());
@@ -310,13 +309,18 @@ void PrntPrevu::buildWindow()
     sv->addWidget(m_statusMeter);
     m_status->resize(360, 70);
     m_status->hide();
+    // The panel is as wide as its longest caption needs in the font in use, never narrower
+    // than its classic width.
+    m_panel->setFixedWidth(std::max({twipsToPixels(2640, dpi), 190, m_panel->sizeHint().width()}));
 
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
     h->addWidget(m_panel);
     h->addWidget(m_preview, 1);
-    setMinimumSize(twipsToPixels(7155, dpi), twipsToPixels(8600, logicalDpiY() > 0 ? logicalDpiY() : 96));
+    // Never so small that the panel's controls overlap.
+    setMinimumSize(QSize(twipsToPixels(7155, dpi), twipsToPixels(8600, logicalDpiY() > 0 ? logicalDpiY() : 96))
+                       .expandedTo(h->minimumSize()));
 
     // What's This texts: the same hints the tool tips give.
     const std::pair<QWidget*, const char*> hints[] = {
@@ -512,6 +516,8 @@ void PrntPrevu::UpdtZoom()
     if (m_preview)
         m_preview->refresh();
 }
+
+void PrntPrevu::zoomChanged() { UpdtZoom(); }
 
 PreviewSettings PrntPrevu::currentSettings() const
 {

@@ -59,7 +59,7 @@ struct PreviewContext {
 // PrntPrevu: the modal print preview. Load() composes the report of the request; the window then
 // shows it and offers setup, printing and export. The report command runs it through the Dialogs
 // seam when Load() succeeded.
-class PrntPrevu final : public QDialog, private ReportProgress, private ReportWindow {
+class PrntPrevu final : public QDialog, private ReportProgress, private ReportWindow, private PageEvents {
     Q_OBJECT
 public:
     PrntPrevu(PreviewContext ctx, const ReportRequest& request, QWidget* parent = nullptr);
@@ -109,6 +109,8 @@ private:
     void setPageRange(const QString& from, const QString& to) override;
     void printerMissing() override;
     void firstPageReady() override;
+    // PageEvents: the user zoomed the pages.
+    void zoomChanged() override;
 
     void buildWindow();
     QWidget* buildSetupFrame();
