@@ -70,6 +70,7 @@ void SqlRecordset::analyse(const QString& recordSource)
 {
     sqlite3* h = m_db->handle();
     m_isTable = false;
+    m_findInBase = false;
     const QString s = normaliseSource(recordSource);
     QString sortKeys;
     if (s.isEmpty())
@@ -168,6 +169,8 @@ void SqlRecordset::analyse(const QString& recordSource)
             : QStringLiteral("SELECT %1 FROM (%2)").arg(quoteName(m_names.at(m_keyField)), m_selectSql);
         m_streamSql = m_selectSql;
         m_streamKeyColumn = m_keyField;
+        // The view lists the table's own rows, so a search need not sort them all first.
+        m_findInBase = !sortKeys.isEmpty() && !table.isEmpty();
     } else {
         m_materialized = true;
         return;
@@ -350,7 +353,10 @@ const std::vector<qint64>& SqlRecordset::matchingKeys(const QString& criteria)
     const qint64 stamp = m_db->changeCount();
     if (criteria == m_findCriteria && stamp == m_findStamp)
         return m_findKeys;
-    const QString sql = m_keyField >= 0
+    const QString sql = m_findInBase
+        ? QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
+              .arg(quoteName(m_columns.at(m_keyField)), quoteName(m_baseTable), criteria)
+        : m_keyField >= 0
         ? QStringLiteral("SELECT %1 FROM (%2) WHERE (%3)").arg(quoteName(m_names.at(m_keyField)), m_selectSql, criteria)
         : QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteName(m_baseTable), criteria);
     Statement st(m_db->handle(), sql);
@@ -770,6 +776,7 @@ void SqlRecordset::requery()
         m_limits.clear();
         m_keyField = -1;
         m_materialized = false;
+        m_findInBase = false;
         m_baseTable.clear();
         m_streamSql.clear();
         m_streamKeyColumn = -1;

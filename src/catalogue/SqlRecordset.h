@@ -95,6 +95,7 @@ private:
     int m_keyField = -1;          // field that holds the key; -1: the row id, not shown
     bool m_materialized = false;  // rows read whole (no key)
     bool m_isTable = false;       // the source is a table: rows in key order
+    bool m_findInBase = false;    // a sort view: find searches its base table, unsorted
 
     std::vector<qint64> m_keys;
     std::vector<QVector<QVariant>> m_rows; // materialized sources only
