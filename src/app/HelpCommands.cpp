@@ -18,33 +18,20 @@
 
 namespace rs {
 
-HelpCommands::HelpCommands(AppContext& ctx, QWidget& window) : m_ctx(ctx), m_window(window) {}
+HelpCommands::HelpCommands(AppContext& ctx, QWidget& window)
+    : m_ctx(ctx), m_window(window), m_viewer(ctx.state.helpPath)
+{
+}
 
 HelpCommands::~HelpCommands() = default;
 
 bool HelpCommands::showHelpTopic(int topic, bool reportErrors)
 {
     m_lastHelpTopic = topic;
-    if (!m_help)
-        m_help = new frmHelp(frmHelp::folderOf(m_ctx.state.programFolder), &m_window);
     // Over a modal window the viewer belongs to that window, or the window would block it.
     QWidget* modal = QApplication::activeModalWidget();
-    QWidget* owner = modal ? modal : &m_window;
-    if (m_help->parentWidget() != owner)
-        m_help->setParent(owner, Qt::Window);
-    bool shown = true;
-    if (topic == 0)
-        shown = m_help->showContents();
-    else if (topic < 0)
-        shown = m_help->showIndex();
-    else
-        shown = m_help->showTopic(topic);
-    if (shown) {
-        m_help->show();
-        m_help->raise();
-        m_help->activateWindow();
+    if (m_viewer.show(topic, modal ? modal : &m_window))
         return true;
-    }
     if (topic <= 0 || reportErrors)
         m_ctx.services.prompt->message(msg::helpTopicNotFound(topic));
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/HelpViewer.h"
 #include "common/ui/frmHelp.h"
 
 #include <QPointer>
@@ -37,13 +38,13 @@ public:
     static QString updatePage();
 
     int lastHelpTopic() const { return m_lastHelpTopic; }
-    frmHelp* helpWindow() const { return m_help; }
+    frmHelp* helpWindow() const { return m_viewer.window(); }
 
 private:
     AppContext& m_ctx;
     QWidget& m_window;
     std::unique_ptr<frmTip> m_tip; // kept loaded once shown from the Help menu
-    QPointer<frmHelp> m_help;      // the help viewer, built on first use
+    HelpViewer m_viewer;
     int m_lastHelpTopic = 0;
 };
 

@@ -32,10 +32,7 @@ ReportsHost::ReportsHost(frmVideoDB& window) : m_window(window)
             ctx.showToolTips = m_window.menus().mnuHelpToolTips->isChecked();
             ctx.holdIt = this;
             ctx.closeHoldIt = [this] { m_window.closeHoldIt(); };
-            ctx.showHelp = [this](int topic) {
-                m_window.help().showHelpTopic(topic);
-                return true;
-            };
+            ctx.showHelp = [this](int topic) { return m_window.help().showHelpTopic(topic); };
             ctx.input.data1 = &m_window.data1();
             return ctx;
         },

@@ -158,11 +158,12 @@ void frmVideoDB::createCommands()
     m_backupLauncher = std::make_unique<BackupLauncher>(m_ctx.services, m_state.programFolder);
     m_import = std::make_unique<ImportCommands>(m_state, m_ctx.services, *m_data1, busy, view, frame,
                                                 [this](int percent) { m_holdIt.meter(percent); }, this);
+    m_import->showHelp = [this](int topic) { return m_helpCommands->showHelpTopic(topic); };
     m_search = std::make_unique<SearchCommands>(m_state, m_ctx.services, *m_data1, busy, view, *this, *m_sortSearch);
     m_filter = std::make_unique<FilterCommands>(
         m_state, m_ctx.services, *m_data1, busy, view, *m_sortSearch, frame, [this]() -> std::optional<QString> {
             frmFilter dialog(m_state.categories, m_state.media, *m_ctx.services.prompt,
-                             [this](int topic) { m_helpCommands->showHelpTopic(topic); }, this);
+                             [this](int topic) { return m_helpCommands->showHelpTopic(topic); }, this);
             m_ctx.services.dialogs->run(dialog);
             if (dialog.tag() != QLatin1String("FILTER"))
                 return std::nullopt;
@@ -185,10 +186,7 @@ void frmVideoDB::createCommands()
     m_reports = std::make_unique<ReportsHost>(*this);
     m_maintenance = std::make_unique<MaintenanceCommands>(
         m_state, m_ctx.services, m_engine, *m_files, MaintenanceCommands::Roles{busy, view, frame, *this}, this,
-        [this](int topic) {
-            m_helpCommands->showHelpTopic(topic);
-            return true;
-        });
+        [this](int topic) { return m_helpCommands->showHelpTopic(topic); });
     frmPrefs::Host prefsHost;
     prefsHost.toolTipsOn = [this] { return m_menus.mnuHelpToolTips->isChecked(); };
     prefsHost.setToolTips = [this](bool on) {

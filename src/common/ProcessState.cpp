@@ -1,5 +1,6 @@
 #include "common/ProcessState.h"
 
+#include "common/HelpTopics.h"
 #include "common/Platform.h"
 
 namespace rs {
@@ -8,8 +9,7 @@ void ProcessState::setProgramFolder(const QString& folder)
 {
     programFolder = folder;
     settingsPath = joinPath(folder, QStringLiteral("Reelshlf.ini"));
-    helpPath = joinPath(folder, QStringLiteral("Reelshlf.chm"));
-    popupHelpPath = joinPath(folder, QStringLiteral("RS1pops.hlp"));
+    helpPath = help::folderOf(folder);
 }
 
 } // namespace rs

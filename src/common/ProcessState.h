@@ -38,8 +38,7 @@ struct Prefs {
 struct ProcessState {
     QString programFolder;          // folder of the executable, no trailing separator
     QString settingsPath;           // programFolder + "/Reelshlf.ini"
-    QString helpPath;
-    QString popupHelpPath;
+    QString helpPath;               // the help pages' folder; What's This texts come from the controls
     QString storeName = QStringLiteral("Reelshelf1");
     QDateTime startTime;
     bool startupComplete = false;

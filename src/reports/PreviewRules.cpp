@@ -39,11 +39,6 @@ QString zoomCaption(int mode, double percent)
     }
 }
 
-QString fontLabel(const ReportFont& font)
-{
-    return font.name + QStringLiteral(", ") + QString::number(font.size) + QStringLiteral("pt., ") + font.weight;
-}
-
 QString printerLabel(const PageEngine& engine)
 {
     if (!engine.hasPrinter())
@@ -58,26 +53,6 @@ QString paperLabel(const PageEngine& engine)
     const double h = printer ? engine.pageHeight() : 15840;
     return ToInches(w) + QStringLiteral(" x ") + ToInches(h) + QStringLiteral(" - ")
         + (engine.orientation() == 0 ? QStringLiteral("Portrait") : QStringLiteral("Landscape"));
-}
-
-std::optional<double> pitchPointSize(const QString& fontName)
-{
-    const qsizetype at = fontName.indexOf(QLatin1String("CPI"), 0, Qt::CaseInsensitive);
-    if (at <= 0)
-        return std::nullopt;
-    // "12 CPI" and "12CPI" both carry the pitch 12.
-    qsizetype from = at - 1;
-    if (fontName[from] == u' ')
-        --from;
-    if (from < 0)
-        return std::nullopt;
-    const qsizetype blank = fontName.lastIndexOf(u' ', from);
-    const QString number = fontName.mid(blank + 1, at - blank - 1).trimmed();
-    bool ok = false;
-    const double pitch = number.toDouble(&ok);
-    if (!ok || pitch <= 0)
-        return std::nullopt;
-    return pitch == 12 ? 10.0 : 12.0;
 }
 
 double marginInches(const QString& text)

@@ -19,16 +19,11 @@ QString ToInches(double twips);
 // "Current zoom level = ..." for the engine's zoom mode and percent.
 QString zoomCaption(int mode, double percent);
 
-// "Arial, 10pt., Bold".
-QString fontLabel(const ReportFont& font);
 // Device " - " port, or "(no printer found)".
 QString printerLabel(const PageEngine& engine);
 // Sheet width " x " height " - " "Portrait"/"Landscape"; 8.5 by 11 inches without a printer.
 QString paperLabel(const PageEngine& engine);
 
-// Point size a printer font named "... 12 CPI" stands for: 10 for a pitch of 12, 12 for any other
-// pitch above 0; nullopt when the name carries no pitch.
-std::optional<double> pitchPointSize(const QString& fontName);
 
 // The top margin box's text after it loses the focus: the trimmed numeric value ("1.50" -> "1.5",
 // "0.5" -> ".5", "" -> "0").

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "common/ReportFont.h"
+#include "common/ReportStyles.h"
+
 #include <QString>
 
 namespace rs {
@@ -62,40 +64,6 @@ inline QString sortLabelForKind(int kind)
     return kind >= 0 && kind <= 5 ? reportKindInfo(ReportKind(kind)).sortLabel : QString();
 }
 
-struct ReportFont {
-    QString name = QStringLiteral("Arial");
-    double size = 10;
-    QString weight = QStringLiteral("Normal"); // "Bold" or "Normal"
-    bool bold() const { return weight == QLatin1String("Bold"); }
-    bool operator==(const ReportFont&) const = default;
-};
 
-enum class ReportStyle { Columnar = 0, PlainGrid = 1, FancyGrid = 2 };
-
-// What each report style changes.
-struct ReportStyleInfo {
-    QString caption;
-    QString description;
-    int tableBorder = 0;   // 0 none, 7 all lines
-    QColor headingShade;   // invalid: none
-    bool groupsFirstColumn = false;
-};
-
-inline QColor lightGrey() { return QColor(224, 224, 224); }
-
-inline ReportStyleInfo reportStyleInfo(int style)
-{
-    switch (style) {
-    case 1:
-        return {QStringLiteral("Print with Plain Grid"),
-                QStringLiteral("Print the reports in columnar format enclosed in a grid"), 7, QColor(), true};
-    case 2:
-        return {QStringLiteral("Print with Fancy Grid"),
-                QStringLiteral("Print the reports in columnar format with a grid and shaded headings"), 7, lightGrey(), true};
-    default:
-        return {QStringLiteral("Columnar (no grid)"),
-                QStringLiteral("Print the reports in columnar format with NO grid dislpayed"), 0, lightGrey(), false};
-    }
-}
 
 } // namespace rs

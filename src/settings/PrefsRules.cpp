@@ -7,41 +7,16 @@
 
 namespace rs {
 
-PrefsFont runningFont(const Prefs& prefs) { return {prefs.fontName, prefs.fontSize, prefs.fontWeight}; }
+ReportFont runningFont(const Prefs& prefs) { return {prefs.fontName, prefs.fontSize, prefs.fontWeight}; }
 
-void setRunningFont(Prefs& prefs, const PrefsFont& font)
+void setRunningFont(Prefs& prefs, const ReportFont& font)
 {
     prefs.fontName = font.name;
     prefs.fontSize = font.size;
     prefs.fontWeight = font.weight;
 }
 
-double pitchInName(const QString& name)
-{
-    const QString upper = name.toUpper();
-    const qsizetype cpi = upper.indexOf(QLatin1String("CPI"));
-    if (cpi < 0)
-        return 0;
-    const qsizetype blank = upper.lastIndexOf(QLatin1Char(' '), cpi > 0 ? cpi - 1 : 0);
-    const qsizetype start = blank < 0 ? 0 : blank + 1;
-    return Val(upper.mid(start, cpi - start));
-}
-
-PrefsFont fontFromChoice(const QString& family, double pointSize, int weight)
-{
-    PrefsFont font{family, pointSize, weight > 499 ? QStringLiteral("Bold") : QStringLiteral("Normal")};
-    const double pitch = pitchInName(family);
-    if (pitch > 0)
-        font.size = pitch == 12 ? 10 : 12;
-    return font;
-}
-
-QString fontLabel(const PrefsFont& font)
-{
-    return font.name + QStringLiteral(" - ") + storedNumber(font.size) + QStringLiteral(" pt. - ") + font.weight;
-}
-
-bool cancelRestoresFont(const PrefsFont& atOpening, const PrefsFont& running) { return !(atOpening == running); }
+bool cancelRestoresFont(const ReportFont& atOpening, const ReportFont& running) { return !(atOpening == running); }
 
 bool marginKeyAccepted(const QString& text, QChar key)
 {

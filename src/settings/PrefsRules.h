@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ProcessState.h"
+#include "common/ReportFont.h"
 
 #include <QString>
 
@@ -8,29 +9,12 @@ namespace rs {
 
 class Prompt;
 
-// The report font as the preferences hold it: point size kept as points, never through pixels.
-struct PrefsFont {
-    QString name = QStringLiteral("Times New Roman");
-    double size = 12.0;
-    QString weight = QStringLiteral("Normal"); // "Bold" or "Normal"
-
-    bool operator==(const PrefsFont&) const = default;
-};
-
-PrefsFont runningFont(const Prefs& prefs);
-void setRunningFont(Prefs& prefs, const PrefsFont& font);
-
-// What the font dialog's choice becomes: "Bold" above weight 499 (on the 100..900 scale), and a
-// name carrying a pitch before "CPI" sets the size (pitch 12 gives 10, any other pitch 12).
-PrefsFont fontFromChoice(const QString& family, double pointSize, int weight);
-// The pitch written before "CPI" in a font name, 0 when there is none.
-double pitchInName(const QString& name);
-// "Times New Roman - 12 pt. - Normal"
-QString fontLabel(const PrefsFont& font);
+ReportFont runningFont(const Prefs& prefs);
+void setRunningFont(Prefs& prefs, const ReportFont& font);
 
 // Cancel puts the font at opening back whenever the running font differs from it at all, so a
 // size or weight changed through the font dialog does not outlive Cancel.
-bool cancelRestoresFont(const PrefsFont& atOpening, const PrefsFont& running);
+bool cancelRestoresFont(const ReportFont& atOpening, const ReportFont& running);
 
 // The margin box: digits, Backspace and one decimal point.
 bool marginKeyAccepted(const QString& text, QChar key);
@@ -48,7 +32,7 @@ struct PrefsChoice {
     QString criterion;
     QString drive;              // working drive, two characters
     QString folder;             // working folder
-    PrefsFont font;            // the running report font
+    ReportFont font;            // the running report font
     QString printer;            // working printer
     int paperSize = 1;          // the engine's paper size code
     QString margin;             // the margin box's text

@@ -1,5 +1,5 @@
-#include "backup/ui/BackupHelp.h"
 #include "backup/ui/frmBakup.h"
+#include "common/ui/frmHelp.h"
 #include "Fakes.h"
 #include "TempFolder.h"
 #include "ZipFixtures.h"
@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 using namespace rs;
@@ -400,14 +402,71 @@ TEST_F(BackupWindow, ThePasswordIsAskedMaskedAndAnEmptyOneIsRemembered)
     EXPECT_EQ(readAll(root.file(QStringLiteral("Sec/secret.mdb"))), "secret");
 }
 
+// "Help" on both tabs and F1 on any control open the utility's topic in the catalogue program's
+// viewer, over the same help pages; the viewer closes with the window.
 TEST_F(BackupWindow, HelpOpensItsTopicAndClosesWithTheWindow)
 {
+    copyHelpPages(prog.path());
     auto w = open();
+    EXPECT_EQ(w->helpWindow(), nullptr);
     w->cmdBkup[2]->click();
     ASSERT_NE(w->helpWindow(), nullptr);
-    EXPECT_EQ(w->helpWindow()->currentTopic(), 302);
-    EXPECT_TRUE(w->helpWindow()->isVisible());
+    frmHelp* viewer = w->helpWindow();
+    EXPECT_EQ(viewer->currentTopic(), 302);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->page()->toPlainText().contains(QStringLiteral("Backup and Restore")));
+    EXPECT_EQ(viewer->tabs()->tabText(0), QStringLiteral("&Contents"));
+    viewer->close();
+    w->vsTab->setCurrentIndex(1);
+    w->cmdRstor[1]->click();
+    EXPECT_EQ(w->helpWindow(), viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    viewer->close();
+    QTest::keyClick(w->ZipFName, Qt::Key_F1);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->currentTopic(), 302);
+    EXPECT_TRUE(fake.prompt.messages.isEmpty());
     w->cmdBkup[3]->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(w->helpWindow() == nullptr || !w->helpWindow()->isVisible());
+}
+
+// Without the help pages, F1 and both Help buttons say so and no viewer appears.
+TEST_F(BackupWindow, WithoutHelpPagesHelpSaysThereIsNone)
+{
+    auto w = open();
+    w->cmdBkup[2]->click();
+    QTest::keyClick(w->lstDefaultFiles, Qt::Key_F1);
+    w->cmdRstor[1]->click();
+    ASSERT_EQ(fake.prompt.messages.size(), 3);
+    for (const auto& m : fake.prompt.messages) {
+        EXPECT_EQ(m.title, QStringLiteral("Reelshelf Backup/Restore Utility"));
+        EXPECT_EQ(m.text, QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."));
+    }
+    EXPECT_TRUE(w->helpWindow() == nullptr || !w->helpWindow()->isVisible());
+}
+
+// Every control takes its What's This text from its tag, the one the status line shows.
+TEST_F(BackupWindow, ControlsGiveTheirTagsAsWhatsThis)
+{
+    auto w = open();
+    const std::pair<QWidget*, const char*> cases[] = {
+        {w->txtBkupPath, "Click the 'Browse' button to change the backup file's location or filename"},
+        {w->cmdBrowse[0], "Choose another location or filename for your backup file"},
+        {w->lstDefaultFiles, "Use mouse or spacebar to mark the *.MDB files in current path for backup"},
+        {w->lstAddlFiles, "Use mouse or spacebar to mark additional files to include in this backup procedure"},
+        {w->cmdBrowse[1], "Select additional files not included with the current *.MDB files (left listing)"},
+        {w->cmdBkup[1], "Remove all currently selected files from the backup queue"},
+        {w->cmdBkup[0], "Backup the currently selected files"},
+        {w->cmdBkup[2], "View the Help topic pertaining to this form"},
+        {w->cmdBkup[3], "Close and exit the Backup/Restore Utility"},
+        {w->ZipFName, "Click the 'Browse' button to select the backup file's location or filename"},
+        {w->cmdSearchZfile, "Choose the Backup file to restore"},
+        {w->cmdRstor[0], "Restore the currently selected files"},
+        {w->cmdRstor[1], "View the Help topic pertaining to this form"},
+        {w->cmdRstor[2], "Close and exit the Backup/Restore Utility"},
+        {w->MsgOut, "What the backup file holds, and the results of the last restore"},
+    };
+    for (const auto& [control, text] : cases)
+        EXPECT_EQ(control->whatsThis(), QString::fromLatin1(text)) << control->objectName().toStdString();
 }

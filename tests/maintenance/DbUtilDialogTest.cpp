@@ -4,9 +4,13 @@
 #include "Fakes.h"
 #include "MaintenanceSupport.h"
 #include "catalogue/Engine.h"
+#include "common/HelpTopics.h"
+#include "common/ui/HelpViewer.h"
+#include "common/ui/frmHelp.h"
 #include "maintenance/ui/frmDBUtil.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -280,6 +285,60 @@ TEST(DbUtilProgram, ReportsAFileAnotherProgramIsChanging)
     sqlite3_close(other);
     EXPECT_EQ(titleRows(path).size(), 29);
     EXPECT_EQ(filesIn(data.path()), QStringList{QStringLiteral("Busy.mdb")});
+}
+
+// The utilities program opens the compact and repair topic in the catalogue program's viewer, over
+// the same help pages, in the chooser and in a procedure; without the pages it says so.
+TEST(DbUtilProgram, F1OpensTheSharedViewerOrSaysThereIsNoHelp)
+{
+    UtilityWindow u;
+    copyHelpPages(u.dir.path());
+    HelpViewer viewer(help::folderOf(u.dir.path()));
+    frmDBUtil::Setup setup;
+    setup.mode = frmDBUtil::Mode::Utility;
+    setup.programFolder = u.dir.path();
+    setup.engine = &u.engine;
+    QWidget* owner = nullptr;
+    setup.help = [&](int topic) { return viewer.show(topic, owner); };
+    frmDBUtil w(u.fakes.services(), setup);
+    owner = &w;
+    w.show();
+
+    QTest::keyClick(child<QRadioButton>(w, "optWhich_0"), Qt::Key_F1);
+    ASSERT_NE(viewer.window(), nullptr);
+    EXPECT_TRUE(viewer.window()->isVisible());
+    EXPECT_EQ(viewer.window()->currentTopic(), 304);
+    EXPECT_TRUE(viewer.window()->page()->toPlainText().contains(QStringLiteral("Compact and Repair")));
+    viewer.close();
+    click(w, "cmdDBUtil_2");
+    QTest::keyClick(child<QListWidget>(w, "lstFiles"), Qt::Key_F1);
+    EXPECT_TRUE(viewer.window()->isVisible());
+    EXPECT_TRUE(u.fakes.prompt.messages.isEmpty());
+    viewer.close();
+
+    ASSERT_TRUE(QDir(help::folderOf(u.dir.path())).removeRecursively());
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EQ(u.fakes.prompt.messages.size(), 1);
+    EXPECT_EQ(u.fakes.prompt.messages[0].title, QStringLiteral("Compact a Reelshelf Data File"));
+    EXPECT_EQ(u.fakes.prompt.messages[0].text,
+              QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."));
+    EXPECT_FALSE(viewer.window()->isVisible());
+}
+
+// Every control of both faces of the window answers What's This.
+TEST(DbUtilProgram, EveryControlAnswersWhatsThis)
+{
+    UtilityWindow u;
+    u.make(QString());
+    for (QWidget* c : u.window->findChildren<QWidget*>()) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || c->focusPolicy() == Qt::NoFocus)
+            continue;
+        EXPECT_FALSE(c->whatsThis().isEmpty()) << name.toStdString();
+    }
+    click(*u.window, "cmdDBUtil_2");
+    EXPECT_EQ(child<QPushButton>(*u.window, "cmdDBUtil_0")->whatsThis(),
+              QStringLiteral("Begin the 'Compact file' procedure"));
 }
 
 } // namespace

@@ -18,10 +18,6 @@ TEST(PreviewRules, InchesAndLabels)
     } cases[] = {{12240, "8.5\""}, {15840, "11\""}, {11906, "8.27\""}, {1440, "1\""}, {720, "0.5\""}, {0, "0\""}};
     for (const auto& c : cases)
         EXPECT_EQ(ToInches(c.twips), QString::fromUtf8(c.text)) << c.twips;
-    EXPECT_EQ(fontLabel(ReportFont{QStringLiteral("Arial"), 10, QStringLiteral("Bold")}), QStringLiteral("Arial, 10pt., Bold"));
-    // Point sizes are kept as chosen, not rounded through screen pixels.
-    EXPECT_EQ(fontLabel(ReportFont{QStringLiteral("Arial"), 11, QStringLiteral("Normal")}), QStringLiteral("Arial, 11pt., Normal"));
-    EXPECT_EQ(fontLabel(ReportFont{QStringLiteral("Arial"), 10.5, QStringLiteral("Normal")}), QStringLiteral("Arial, 10.5pt., Normal"));
 
     test::FakePrinters printers;
     printers.list = {QStringLiteral("Laser")};
@@ -50,12 +46,6 @@ TEST(PreviewRules, ZoomCaptions)
 
 TEST(PreviewRules, PrinterPitchAndMarginText)
 {
-    EXPECT_EQ(pitchPointSize(QStringLiteral("Courier 12 CPI")), 10.0);
-    EXPECT_EQ(pitchPointSize(QStringLiteral("Roman 10cpi")), 12.0);
-    EXPECT_EQ(pitchPointSize(QStringLiteral("XCPI")), std::nullopt);
-    EXPECT_EQ(pitchPointSize(QStringLiteral("Letter Gothic 10CPI")), 12.0);
-    EXPECT_EQ(pitchPointSize(QStringLiteral("Arial")), std::nullopt);
-    EXPECT_EQ(pitchPointSize(QStringLiteral("Draft 0 CPI")), std::nullopt);
     struct {
         const char* in;
         const char* out;

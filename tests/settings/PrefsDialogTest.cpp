@@ -267,7 +267,7 @@ TEST_F(PrefsDialogTest, CancelRestoresASizeOrWeightChange)
         QFont::Weight weight;
     } cases[] = {{14, QFont::Normal}, {12, QFont::Bold}, {11, QFont::Normal}};
     for (const Case& k : cases) {
-        setRunningFont(state.prefs, PrefsFont{family, 12, QStringLiteral("Normal")});
+        setRunningFont(state.prefs, ReportFont{family, 12, QStringLiteral("Normal")});
         frmPrefs& d = open(1);
         fakes.dialogs.script([&k, &family, &regular](QDialog& dlg) {
             auto& fonts = static_cast<QFontDialog&>(dlg);
@@ -290,7 +290,7 @@ TEST_F(PrefsDialogTest, CancelRestoresASizeOrWeightChange)
         EXPECT_EQ(state.prefs.fontName, family);
         EXPECT_EQ(state.prefs.fontSize, k.points);
         EXPECT_EQ(state.prefs.fontWeight, k.weight == QFont::Bold ? "Bold" : "Normal");
-        EXPECT_EQ(d.lblFontName->text(), fontLabel(runningFont(state.prefs)));
+        EXPECT_EQ(d.lblFontName->text(), fontLabel(runningFont(state.prefs), FontLabel::Preferences));
         d.cmdCancel->click();
         EXPECT_EQ(state.prefs.fontName, family);
         EXPECT_EQ(state.prefs.fontSize, 12.0) << k.points;

@@ -30,7 +30,7 @@ PrefsChoice sampleChoice()
     c.criterion = QStringLiteral("Starts with");
     c.drive = QStringLiteral("/t");
     c.folder = QStringLiteral("/tmp/videos");
-    c.font = PrefsFont{QStringLiteral("DejaVu Serif"), 10.5, QStringLiteral("Bold")};
+    c.font = ReportFont{QStringLiteral("DejaVu Serif"), 10.5, QStringLiteral("Bold")};
     c.printer = QStringLiteral("  Laser,lpd,/dev/lp0  ");
     c.paperSize = 9;
     c.margin = QStringLiteral("1.5\"");
@@ -143,11 +143,11 @@ TEST(AssignNewPrefsTest, PutsTheChoiceIntoEffect)
 }
 
 // Cancel puts the font at opening back when any of name, size or weight changed.
-TEST(PrefsFontTest, CancelComparesNameSizeAndWeight)
+TEST(PrefsCancelTest, ComparesNameSizeAndWeight)
 {
-    const PrefsFont opening{QStringLiteral("Times New Roman"), 12, QStringLiteral("Normal")};
+    const ReportFont opening{QStringLiteral("Times New Roman"), 12, QStringLiteral("Normal")};
     struct Case {
-        PrefsFont running;
+        ReportFont running;
         bool restores;
     } cases[] = {
         {opening, false},
@@ -158,35 +158,6 @@ TEST(PrefsFontTest, CancelComparesNameSizeAndWeight)
     };
     for (const Case& k : cases)
         EXPECT_EQ(cancelRestoresFont(opening, k.running), k.restores) << k.running.name.toStdString() << k.running.size;
-}
-
-// The chosen point size is kept as points: sizes that pixels would round away survive.
-TEST(PrefsFontTest, ChoiceKeepsPointSizesAndReadsPitch)
-{
-    struct Case {
-        const char* family;
-        double points;
-        int weight;
-        double size;
-        const char* style;
-    } cases[] = {
-        {"Times New Roman", 11, 400, 11, "Normal"},
-        {"Times New Roman", 10.5, 400, 10.5, "Normal"},
-        {"Times New Roman", 9, 500, 9, "Bold"},
-        {"Times New Roman", 9, 499, 9, "Normal"},
-        {"Times New Roman", 13, 700, 13, "Bold"},
-        {"Courier 12cpi", 8, 400, 10, "Normal"},
-        {"Courier 10CPI", 8, 400, 12, "Normal"},
-        {"Draft 17CPI", 20, 700, 12, "Bold"},
-        {"Roman CPI", 9, 400, 9, "Normal"},
-    };
-    for (const Case& k : cases) {
-        const PrefsFont f = fontFromChoice(QString::fromLatin1(k.family), k.points, k.weight);
-        EXPECT_EQ(f.name, k.family);
-        EXPECT_EQ(f.size, k.size) << k.family;
-        EXPECT_EQ(f.weight, k.style) << k.family;
-    }
-    EXPECT_EQ(fontLabel({QStringLiteral("Arial"), 10.5, QStringLiteral("Bold")}), "Arial - 10.5 pt. - Bold");
 }
 
 TEST(PrefsMarginTest, KeysAndText)

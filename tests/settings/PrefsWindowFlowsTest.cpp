@@ -77,7 +77,7 @@ TEST_F(AppTest, EveryHelpTopicHasItsPage)
 {
     ASSERT_TRUE(start());
     frmHelp viewer(frmHelp::folderOf(program.path()), nullptr);
-    const QList<int> expected{10, 15, 17, 20, 25, 30, 35, 40, 302, 304, 1204};
+    const QList<int> expected{10, 15, 17, 20, 25, 30, 35, 40, 45, 302, 304, 1204, 1205, 1206};
     QList<int> topics = frmHelp::topics();
     std::sort(topics.begin(), topics.end());
     EXPECT_EQ(topics, expected);

@@ -32,10 +32,7 @@ AppTest::AppTest() : ctx{state, fakes.services()}, m_workingFolder(QDir::current
 
 void AppTest::installHelpPages()
 {
-    const QDir from(programDir() + QStringLiteral("/help"));
-    QDir().mkpath(program.file("help"));
-    for (const QString& page : from.entryList({QStringLiteral("*.html")}, QDir::Files))
-        QFile::copy(from.filePath(page), program.file("help/" + page));
+    copyHelpPages(program.path());
 }
 
 AppTest::~AppTest()

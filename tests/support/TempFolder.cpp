@@ -31,4 +31,13 @@ QByteArray readFileBytes(const QString& path)
 QString sourceDir() { return qEnvironmentVariable("RS_SOURCE_DIR"); }
 QString programDir() { return qEnvironmentVariable("RS_PROGRAM_DIR"); }
 
+void copyHelpPages(const QString& programFolder)
+{
+    const QDir from(programDir() + QStringLiteral("/help"));
+    const QDir to(programFolder + QStringLiteral("/help"));
+    QDir().mkpath(to.path());
+    for (const QString& page : from.entryList({QStringLiteral("*.html")}, QDir::Files))
+        QFile::copy(from.filePath(page), to.filePath(page));
+}
+
 } // namespace rs::test

@@ -25,5 +25,7 @@ QByteArray readFileBytes(const QString& path);
 // Source tree and program folder of the build, from the test environment.
 QString sourceDir();
 QString programDir();
+// Copies the build's help pages into a program folder's help folder.
+void copyHelpPages(const QString& programFolder);
 
 } // namespace rs::test

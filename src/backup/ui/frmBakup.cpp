@@ -2,11 +2,12 @@
 
 #include "backup/BackupMessages.h"
 #include "backup/RestoreText.h"
-#include "backup/ui/BackupHelp.h"
+#include "common/HelpTopics.h"
 #include "common/Platform.h"
 #include "common/Prompt.h"
 #include "common/ui/WindowHelpers.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsMessages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,7 +29,7 @@ namespace rs {
 
 namespace {
 
-const char* kTag = "rsTag";
+const char* kTag = "tag";
 const char* kTab = "rsTab";
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
@@ -63,7 +64,7 @@ QLabel* statusLine(QWidget* parent, int index)
 frmBakup::frmBakup(BackupContext ctx, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint),
-      m_ctx(std::move(ctx)), m_reading(*m_ctx.services.prompt)
+      m_ctx(std::move(ctx)), m_reading(*m_ctx.services.prompt), m_help(help::folderOf(m_ctx.programFolder))
 {
     setObjectName(QStringLiteral("frmBakup"));
     setWindowTitle(bkmsg::caption);
@@ -84,6 +85,12 @@ frmBakup::frmBakup(BackupContext ctx, QWidget* parent)
     });
     resize(680, 560);
     setFixedSize(sizeHint().expandedTo(QSize(680, 560)));
+
+    MsgOut->setWhatsThis(QStringLiteral("What the backup file holds, and the results of the last restore"));
+    WhatsThisFromTags(*this);
+    InstallHelpKey(
+        *this, help::topicOf(objectName()), [this](int topic) { return m_help.show(topic, this); },
+        [this] { m_ctx.services.prompt->message(msg::noHelpForProject(bkmsg::caption)); });
 }
 
 frmBakup::~frmBakup() = default;
@@ -359,11 +366,8 @@ void frmBakup::appendLastBackupLine(const QString& archive)
 
 void frmBakup::ShowHelp()
 {
-    if (!m_help)
-        m_help = new BackupHelp(this);
-    m_help->showTopic(302);
-    m_help->show();
-    m_help->raise();
+    if (!m_help.show(help::topicOf(objectName()), this))
+        m_ctx.services.prompt->message(msg::noHelpForProject(bkmsg::caption));
 }
 
 void frmBakup::closeEvent(QCloseEvent* event)
@@ -371,8 +375,7 @@ void frmBakup::closeEvent(QCloseEvent* event)
     if (m_goZip)
         m_goZip->reset();
     m_goZip.reset();
-    if (m_help)
-        m_help->close();
+    m_help.close();
     event->accept();
 }
 

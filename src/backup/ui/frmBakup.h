@@ -2,9 +2,9 @@
 
 #include "backup/ArchiveReading.h"
 #include "backup/BackupRules.h"
-#include "backup/ui/BackupHelp.h"
 #include "backup/ZipWriter.h"
 #include "common/Services.h"
+#include "common/ui/HelpViewer.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,12 +52,13 @@ public:
     void BrowseRestore();
     void RestoreGo();
 
+    // The help topic of the window ("Help" on either tab and F1); says so when there are no help pages.
     void ShowHelp();
 
     QString settingsPath() const { return m_settingsPath; }
     bool replaceFlag() const { return m_replaceFlag; }
     const ArchiveReading& reading() const { return m_reading; }
-    BackupHelp* helpWindow() const { return m_help; }
+    frmHelp* helpWindow() const { return m_help.window(); }
 
     QTabWidget* vsTab = nullptr;
     std::array<QLabel*, 2> pnlStatus{};
@@ -99,7 +100,7 @@ private:
     std::unique_ptr<ZipWriter> m_goZip;
     ArchiveReading m_reading;
     QString m_entryText;   // the text an entry box had when it got the focus
-    QPointer<BackupHelp> m_help;
+    HelpViewer m_help;
 };
 
 } // namespace rs

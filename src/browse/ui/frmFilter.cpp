@@ -1,7 +1,10 @@
 #include "browse/ui/frmFilter.h"
 
 #include "browse/BrowseMessages.h"
+#include "common/HelpTopics.h"
 #include "common/Prompt.h"
+#include "common/ui/WindowHelpers.h"
+#include "settings/SettingsMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,10 +22,16 @@ namespace rs {
 namespace {
 const char* const kCaptions[6] = {"Video Title:", "Star(s):", "Category Type:", "Media Type:", "Volume Number:",
                                   "Location"};
+const char* const kInputHelp[6] = {"Show only the titles whose video title holds this text",
+                                   "Show only the titles whose star(s) hold this text",
+                                   "Show only the titles of this category type",
+                                   "Show only the titles of this media type",
+                                   "Show only the titles of this volume number",
+                                   "Show only the titles whose location holds this text"};
 } // namespace
 
 frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Prompt& prompt,
-                     std::function<void(int)> showHelp, QWidget* parent)
+                     std::function<bool(int)> showHelp, QWidget* parent)
     : QDialog(parent), m_prompt(prompt), m_showHelp(std::move(showHelp))
 {
     setObjectName(QStringLiteral("frmFilter"));
@@ -70,6 +79,7 @@ frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Pr
             input = edit;
         }
         input->installEventFilter(this);
+        input->setWhatsThis(QString::fromLatin1(kInputHelp[i]));
         label->setBuddy(input);
         auto* full = new QCheckBox(QStringLiteral("Full word (exact) match"), this);
         full->setObjectName(QStringLiteral("chkFullWord_%1").arg(i));
@@ -77,6 +87,7 @@ frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Pr
         full->setChecked(fixed);
         full->setEnabled(!fixed);
         full->installEventFilter(this);
+        full->setWhatsThis(QStringLiteral("Mark to match the whole field exactly, not a part of it"));
         m_fullWord[static_cast<size_t>(i)] = full;
         grid->addWidget(label, i, 0);
         grid->addWidget(input, i, 1);
@@ -84,6 +95,8 @@ frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Pr
     }
     grid->setColumnStretch(1, 1);
     m_allTrue->installEventFilter(this);
+    m_allTrue->setWhatsThis(QStringLiteral("Mark to show only the titles that match every line filled in; unmarked, "
+                                           "a title that matches any one line is shown"));
 
     const char* captions[3] = {"&Okay", "&Help", "&Cancel"};
     const char* tags[3] = {"Accept entries and filter the records displayed",
@@ -113,6 +126,7 @@ frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Pr
     layout->addLayout(grid);
     layout->addLayout(buttons);
     setMinimumWidth(560);
+    WhatsThisFromTags(*this);
 }
 
 QString frmFilter::statement() const { return m_sql->text(); }
@@ -168,8 +182,7 @@ void frmFilter::cmdFilter_Click(int index)
     case 1:
         if (m_lastFocused)
             m_lastFocused->setFocus();
-        if (m_showHelp)
-            m_showHelp(30);
+        showHelp();
         return;
     case 2:
         m_tag.clear();
@@ -177,6 +190,12 @@ void frmFilter::cmdFilter_Click(int index)
         return;
     default: return;
     }
+}
+
+void frmFilter::showHelp()
+{
+    if (!m_showHelp || !m_showHelp(help::topicOf(objectName())))
+        m_prompt.message(msg::noHelpForProject(windowTitle()));
 }
 
 bool frmFilter::eventFilter(QObject* watched, QEvent* event)
@@ -193,8 +212,7 @@ bool frmFilter::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == Qt::Key_F1) {
-            if (m_showHelp)
-                m_showHelp(30);
+            showHelp();
             return true;
         }
     }

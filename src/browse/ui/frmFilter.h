@@ -24,7 +24,7 @@ class frmFilter final : public QDialog {
     Q_OBJECT
 public:
     frmFilter(const QStringList& categories, const QStringList& media, Prompt& prompt,
-              std::function<void(int)> showHelp, QWidget* parent = nullptr);
+              std::function<bool(int)> showHelp, QWidget* parent = nullptr);
 
     QString tag() const { return m_tag; }
     QString statement() const;
@@ -49,7 +49,9 @@ private:
     FilterLines lines() const;
 
     Prompt& m_prompt;
-    std::function<void(int)> m_showHelp;
+    void showHelp();
+
+    std::function<bool(int)> m_showHelp; // false when there is no help to show
     std::array<QLineEdit*, 6> m_text{}; // lines 0, 1, 4, 5
     QComboBox* m_cats = nullptr;
     QComboBox* m_media = nullptr;

@@ -9,8 +9,11 @@
 #include "catalogue/ui/frmImport.h"
 #include "common/BusyIndicator.h"
 #include "common/Dialogs.h"
+#include "common/HelpTopics.h"
 #include "common/ProcessState.h"
 #include "common/WindowFrame.h"
+#include "common/ui/HelpViewer.h"
+#include "settings/SettingsMessages.h"
 
 #include <optional>
 
@@ -33,6 +36,8 @@ void ImportCommands::mnuToolsImport_Click()
         return;
 
     frmImport dlg(*m_services.files, m_parent);
+    InstallHelpKey(dlg, help::topicOf(dlg.objectName()), showHelp,
+                   [this, &dlg] { m_services.prompt->message(msg::noHelpForProject(dlg.windowTitle())); });
     if (m_services.dialogs->run(dlg) != QDialog::Accepted)
         return;
     const ImportRequest request = dlg.request();

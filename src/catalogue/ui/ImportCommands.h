@@ -26,6 +26,9 @@ public:
 
     void mnuToolsImport_Click();
 
+    // F1 in the import window; false when there is no help to show.
+    std::function<bool(int topic)> showHelp;
+
 private:
     ProcessState& m_state;
     Services m_services;

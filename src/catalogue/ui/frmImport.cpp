@@ -143,6 +143,20 @@ frmImport::frmImport(FileDialogs& files, QWidget* parent) : QDialog(parent), m_f
     layout->addWidget(buttons);
     resize(760, 620);
 
+    txtImpFile->setWhatsThis(QStringLiteral("The file to import: a CSV file or another collection program's file"));
+    cmdImpBrowse->setWhatsThis(QStringLiteral("Choose the file to import"));
+    cboImpEncoding->setWhatsThis(QStringLiteral("How the CSV file's characters are written; the preview shows "
+                                                "whether they read right"));
+    cboImpSeparator->setWhatsThis(QStringLiteral("The character between the values of a CSV line"));
+    chkImpHeadings->setWhatsThis(QStringLiteral("Mark when the first line of the CSV file names the columns "
+                                                "instead of holding a title"));
+    for (QRadioButton* option : optImpExisting)
+        option->setWhatsThis(QStringLiteral("What to do with a title whose video title is in the catalogue "
+                                            "already (letter case and trailing blanks do not count)"));
+    grdImpPreview->setWhatsThis(QStringLiteral("The first rows of the file as they will be stored"));
+    cmdImport->setWhatsThis(QStringLiteral("Count the titles to import, then ask before writing them"));
+    cmdCancel->setWhatsThis(QStringLiteral("Close this window without importing anything"));
+
     connect(cmdImpBrowse, &QPushButton::clicked, this, &frmImport::browse);
     connect(txtImpFile, &QLineEdit::editingFinished, this, [this] {
         if (txtImpFile->text() != txtImpFile->property("loaded").toString())
@@ -240,6 +254,7 @@ void frmImport::rebuildColumns(const QStringList& headings, const QVector<Import
         for (const QString& name : importFieldNames())
             box->addItem(name);
         box->setCurrentIndex(static_cast<int>(mapping.value(i, ImportField::Skip)) + 1);
+        box->setWhatsThis(QStringLiteral("The field this column goes into, or (skip) to leave it out"));
         connect(box, &QComboBox::currentIndexChanged, this, &frmImport::refreshPreview);
         m_columns->addRow(labelFor(columnCaption(static_cast<int>(i), headings.at(i)), box), box);
         cboImpColumn << box;

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueMessages.h"
 #include "catalogue/Engine.h"
 #include "common/Prompt.h"
+#include "common/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,6 +91,7 @@ frmLists::frmLists(const QString& listWord, std::shared_ptr<Database> db, const 
     LoadList();
     m_loading = false;
     setProperty("tag", QString());
+    WhatsThisFromTags(*this);
 }
 
 void frmLists::setButtons(bool add, bool save, bool undo)

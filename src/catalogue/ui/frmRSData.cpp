@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "common/Shell.h"
 #include "common/WebAddresses.h"
+#include "common/ui/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -83,6 +84,7 @@ frmRSData::frmRSData(const Setup& setup, TitleBuffer& buffer, std::shared_ptr<Da
         m_cmdData[3]->setEnabled(false);
     }
     setProperty("tag", QString());
+    WhatsThisFromTags(*this);
 }
 
 frmRSData::~frmRSData() = default;

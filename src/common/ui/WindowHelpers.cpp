@@ -42,6 +42,9 @@ int WhatsThisFromTags(QWidget& window)
 {
     int given = 0;
     for (QWidget* w : window.findChildren<QWidget*>()) {
+        // Labels and panels use their tags for data (field names, results), not for help.
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
         const QVariant tag = w->property("tag");
         if (tag.typeId() != QMetaType::QString || !w->whatsThis().isEmpty())
             continue;

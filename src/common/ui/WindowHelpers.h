@@ -13,9 +13,10 @@ void CenterOnWorkArea(QWidget& window);
 // get the focus.
 void SelectAllText();
 
-// What's This text from the controls' tags: every control of the window whose tag holds help
-// text (the part after a "|" where the tag also holds a caption) and that has no What's This
-// text of its own gets it. Returns the number of controls given one.
+// What's This text from the controls' tags: every control of the window that takes the focus,
+// whose tag holds help text (the part after a "|" where the tag also holds a caption) and that has
+// no What's This text of its own gets it. Labels and panels are left alone: their tags hold data.
+// Returns the number of controls given one.
 int WhatsThisFromTags(QWidget& window);
 
 } // namespace rs

@@ -1,5 +1,7 @@
 #include "common/ui/frmHelp.h"
 
+#include "common/HelpTopics.h"
+
 #include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -9,58 +11,15 @@
 
 namespace rs {
 
-namespace {
 
-struct Topic {
-    int number;
-    const char* title;
-};
-const Topic kTopics[] = {{10, "Program Overview"},
-                         {15, "Main Menu"},
-                         {20, "Main Data Form"},
-                         {25, "Title and Volume Editor"},
-                         {17, "Category and Media Type Lists"},
-                         {30, "Custom Records Filter"},
-                         {35, "Custom and Star Reports"},
-                         {1204, "Print Preview"},
-                         {40, "Program Preferences"},
-                         {302, "Backup and Restore"},
-                         {304, "Compact and Repair"}};
+QString frmHelp::topicTitle(int topic) { return help::topicTitle(topic); }
 
-struct Keyword {
-    const char* word;
-    int topic;
-};
-const Keyword kKeywords[] = {
-    {"category types", 17}, {"data file", 10},      {"exit", 15},          {"export", 1204},
-    {"filter", 30},         {"Find First", 20},     {"Find Next", 20},     {"grid", 20},
-    {"media types", 17},    {"preferences", 40},    {"record detail", 20}, {"reports", 15},
-    {"search", 20},         {"side bar", 15},       {"sort", 20},          {"title", 10},
-    {"toolbar", 15},        {"View Titles", 20},    {"volume", 10},        {"editor", 25},
-    {"IMDB", 25},           {"custom report", 35},  {"star report", 35},   {"print preview", 1204},
-    {"printer", 40},        {"font", 40},           {"paper size", 40},    {"report style", 40},
-    {"backup", 302},        {"restore", 302},       {"compact", 304},      {"repair", 304},
-    {"default folder", 40}, {"tool tips", 40},
-};
-
-QString pageName(int topic) { return QStringLiteral("topic%1.html").arg(topic); }
-
-} // namespace
-
-QString frmHelp::topicTitle(int topic)
-{
-    for (const Topic& t : kTopics)
-        if (t.number == topic)
-            return QString::fromLatin1(t.title);
-    return {};
-}
-
-QString frmHelp::folderOf(const QString& programFolder) { return programFolder + QStringLiteral("/help"); }
+QString frmHelp::folderOf(const QString& programFolder) { return help::folderOf(programFolder); }
 
 QList<int> frmHelp::topics()
 {
     QList<int> all;
-    for (const Topic& t : kTopics)
+    for (const help::Topic& t : help::topics())
         all << t.number;
     return all;
 }
@@ -75,13 +34,13 @@ frmHelp::frmHelp(const QString& helpFolder, QWidget* owner) : QWidget(owner, Qt:
     m_tabs->setObjectName(QStringLiteral("tabHelp"));
     m_contents = new QListWidget(m_tabs);
     m_contents->setObjectName(QStringLiteral("lstContents"));
-    for (const Topic& t : kTopics) {
+    for (const help::Topic& t : help::topics()) {
         auto* item = new QListWidgetItem(QString::fromLatin1(t.title), m_contents);
         item->setData(Qt::UserRole, t.number);
     }
     m_index = new QListWidget(m_tabs);
     m_index->setObjectName(QStringLiteral("lstIndex"));
-    for (const Keyword& k : kKeywords) {
+    for (const help::Keyword& k : help::keywords()) {
         auto* item = new QListWidgetItem(QString::fromLatin1(k.word), m_index);
         item->setData(Qt::UserRole, k.topic);
     }
@@ -120,7 +79,7 @@ frmHelp::frmHelp(const QString& helpFolder, QWidget* owner) : QWidget(owner, Qt:
 
 bool frmHelp::showTopic(int topic)
 {
-    const QString path = m_folder + QLatin1Char('/') + pageName(topic);
+    const QString path = m_folder + QLatin1Char('/') + help::pageName(topic);
     if (!QFile::exists(path))
         return false;
     m_page->setSource(QUrl::fromLocalFile(path));

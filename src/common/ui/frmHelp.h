@@ -10,9 +10,7 @@ namespace rs {
 
 // The help viewer of both programs: a contents list and a keyword index beside the page of the
 // chosen topic. The pages are files "topic<number>.html" in the program folder's help folder, so
-// a program without them says so. Topics: 10 program overview, 15 main menu, 17 the lists,
-// 20 main data form, 25 title editor, 30 filter, 35 custom and star reports, 40 preferences,
-// 302 backup and restore, 304 compact and repair, 1204 print preview.
+// a program without them says so. The topics, the index and each window's topic are in HelpTopics.
 class frmHelp final : public QWidget {
     Q_OBJECT
 public:

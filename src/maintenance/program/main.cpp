@@ -1,9 +1,11 @@
 // RsDbUtil: compacts or repairs a chosen data file without the catalogue program.
 
 #include "catalogue/Engine.h"
+#include "common/HelpTopics.h"
 #include "common/Platform.h"
 #include "common/Prompt.h"
 #include "common/ui/DesktopServices.h"
+#include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 #include "maintenance/MaintenanceMessages.h"
 #include "maintenance/ui/frmDBUtil.h"
@@ -56,7 +58,12 @@ int main(int argc, char** argv)
 
     rs::Engine engine;
     setup.engine = &engine;
+    // The same help pages and viewer as the catalogue program.
+    rs::HelpViewer help(rs::help::folderOf(programFolder));
+    QWidget* owner = nullptr;
+    setup.help = [&help, &owner](int topic) { return help.show(topic, owner); };
     rs::frmDBUtil window(desktop.services(), setup);
+    owner = &window;
     desktop.setParentWindow(&window);
     QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
     window.show();

@@ -1,7 +1,9 @@
 #include "maintenance/ui/frmDBUtil.h"
 
 #include "common/Platform.h"
+#include "common/HelpTopics.h"
 #include "common/Prompt.h"
+#include "common/ui/HelpViewer.h"
 #include "common/ui/HoldIt.h"
 #include "maintenance/DbUtilProcedures.h"
 #include "maintenance/DbUtilRules.h"
@@ -28,7 +30,6 @@
 namespace rs {
 
 namespace {
-constexpr int HelpTopic = 304;
 constexpr int PathRole = Qt::UserRole;
 
 QLabel* smallPrint(const QString& text, QWidget* parent)
@@ -47,6 +48,8 @@ frmDBUtil::frmDBUtil(const Services& services, Setup setup, QWidget* parent)
     : QDialog(parent), m_services(services), m_setup(std::move(setup))
 {
     build();
+    InstallHelpKey(*this, help::topicOf(objectName()), m_setup.help,
+                   [this] { m_services.prompt->message(dbmsg::noHelp(windowTitle())); });
     if (m_setup.mode == Mode::Utility) {
         m_wait = std::make_unique<HoldItHost>(this);
         if (m_setup.engine)
@@ -167,6 +170,16 @@ void frmDBUtil::build()
     for (QListWidget* list : {lstFiles, lstFolders})
         list->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    txtExplain->setWhatsThis(QStringLiteral("What the procedure does and what to know before you start it"));
+    lstFiles->setWhatsThis(QStringLiteral("The data files of the chosen folder: select the file to process"));
+    lstFolders->setWhatsThis(QStringLiteral("The folders of the chosen drive: double-click one to list its data files"));
+    cboDrive->setWhatsThis(QStringLiteral("The drive whose folders are listed"));
+    cmdDBUtil[0]->setWhatsThis(QStringLiteral("Begin the procedure on the selected file"));
+    cmdDBUtil[1]->setWhatsThis(utility ? QStringLiteral("Cancel the procedure and exit this application")
+                                       : QStringLiteral("Cancel the procedure and return to main form"));
+    cmdDBUtil[2]->setWhatsThis(QStringLiteral("Use the selected procedure and continue operation"));
+    cmdDBUtil[3]->setWhatsThis(QStringLiteral("Select a new procedure to perform"));
+
     setTabOrder(lstFiles, lstFolders);
     setTabOrder(lstFolders, cboDrive);
     setTabOrder(cboDrive, cmdDBUtil[0]);
@@ -185,6 +198,10 @@ void frmDBUtil::buildChooser()
     }
     optWhich[0]->setText(QStringLiteral("Co&mpact a data file"));
     optWhich[1]->setText(QStringLiteral("&Repair a data file"));
+    optWhich[0]->setWhatsThis(QStringLiteral("Compact the data file you choose next, to defragment it and recover "
+                                             "disk space"));
+    optWhich[1]->setWhatsThis(QStringLiteral("Repair the data file you choose next, after an incomplete write "
+                                             "marked it as corrupt"));
     optWhich[0]->setChecked(true);
     auto* layout = new QVBoxLayout(vseWhich);
     layout->addWidget(optWhich[0]);
@@ -231,6 +248,7 @@ void frmDBUtil::SetUpForm()
     setWindowTitle(texts.caption);
     lblHeader->setText(texts.header);
     cmdDBUtil[0]->setProperty("tag", texts.startTag);
+    cmdDBUtil[0]->setWhatsThis(texts.startTag.mid(1));
     txtExplain->setPlainText(dbutil::explanationFor(act));
     if (m_setup.mode == Mode::Utility) {
         cmdDBUtil[0]->setToolTip(texts.startTag.mid(1));
@@ -451,11 +469,6 @@ void frmDBUtil::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-    } else if (event->key() == Qt::Key_F1) {
-        if (!m_setup.help || !m_setup.help(HelpTopic))
-            m_services.prompt->message(dbmsg::noHelp(windowTitle()));
-        event->accept();
-        return;
     }
     QDialog::keyPressEvent(event);
 }

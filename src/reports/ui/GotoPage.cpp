@@ -33,6 +33,9 @@ GotoPage::GotoPage(int pageCount, Prompt& prompt, QWidget* parent)
     grid->addWidget(m_input, 0, 1);
     grid->addWidget(m_ok, 1, 0);
     grid->addWidget(m_cancel, 1, 1);
+    m_input->setWhatsThis(QStringLiteral("The number of the page to show, from 1 to the report's page count"));
+    m_ok->setWhatsThis(QStringLiteral("Show the page of this number"));
+    m_cancel->setWhatsThis(QStringLiteral("Stay on the page shown now"));
     m_input->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &GotoPage::cmdOK_Click);
     connect(m_cancel, &QPushButton::clicked, this, &GotoPage::cmdCancel_Click);

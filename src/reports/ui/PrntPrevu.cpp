@@ -2,9 +2,11 @@
 
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/HelpTopics.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/Twips.h"
+#include "common/ui/HelpViewer.h"
 #include "reports/ReportMessages.h"
 #include "reports/ui/PreviewWidget.h"
 #include "reports/ui/PrinterOutput.h"
@@ -139,6 +141,7 @@ PrntPrevu::PrntPrevu(PreviewContext ctx, const ReportRequest& request, QWidget* 
     m_engine.setListener(this);
     buildWindow();
     connectControls();
+    giveHelpKey(*this);
 }
 
 PrntPrevu::~PrntPrevu() { m_engine.setListener(nullptr); }
@@ -336,6 +339,17 @@ void PrntPrevu::buildWindow()
         {m_cmdStyle, "Select a different report 'style' for the current report"},
         {m_cmdDefaults, "Update the report using your 'default' settings"},
         {m_txtTopMargin, "Space down for pre-printed logo on first page (normal margin = 1 in.)"},
+        {m_cmdWhatsThis, "View What's This help (click, then click on a field or control for popup help)"},
+        {m_chkInclNotes, "Add each title's notes under it in the report"},
+        {m_optPages[0], "Print every page of the report"},
+        {m_optPages[1], "Print only the pages from the first number to the second"},
+        {m_txtPgs[0], "The first page to print"},
+        {m_txtPgs[1], "The last page to print"},
+        {m_chk2SidedPrt, "Print on both sides of the paper, when the printer can"},
+        {m_txtCopies, "How many copies of the report to print"},
+        {m_vsbCopies, "Raise or lower the number of copies"},
+        {m_chkColl, "Print each copy complete before the next one starts"},
+        {m_preview, "The report's pages: page through them, zoom in and out"},
     };
     for (const auto& [w, text] : hints)
         w->setWhatsThis(QString::fromLatin1(text));
@@ -446,7 +460,7 @@ void PrntPrevu::SetDefaults()
     m_engine.setPaperSize(sanePaperSize(m_engine.hasPrinter() ? prefs.paperSize : 1));
     if (m_engine.error() != engine_err::None)
         m_engine.setPaperSize(1);
-    setLabel(m_lblFont, fontLabel(m_settings.font));
+    setLabel(m_lblFont, fontLabel(m_settings.font, FontLabel::Preview));
     setLabel(m_lblPrinter, printerLabel(m_engine));
     setLabel(m_lblPaper, paperLabel(m_engine));
     UpdtZoom();
@@ -500,7 +514,7 @@ void PrntPrevu::applyOutputOptions(const OutputOptions& o)
 
 void PrntPrevu::UpdatePreview()
 {
-    setLabel(m_lblFont, fontLabel(m_settings.font));
+    setLabel(m_lblFont, fontLabel(m_settings.font, FontLabel::Preview));
     setLabel(m_lblPrinter, printerLabel(m_engine));
     setLabel(m_lblPaper, paperLabel(m_engine));
     applyOutputOptions(probeOutput(m_engine, m_chk2SidedPrt->isChecked(), m_chkColl->isChecked(), true));
@@ -683,13 +697,9 @@ bool PrntPrevu::FontSelect()
     const std::optional<QFont> chosen = m_ctx.fontChooser->choose(initial, this);
     if (!chosen)
         return false;
-    ReportFont font;
-    font.name = chosen->family();
     // Point sizes stay point sizes: no round trip through screen pixels.
-    font.size = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : kept.size;
-    font.weight = chosen->weight() >= QFont::Medium ? QStringLiteral("Bold") : QStringLiteral("Normal");
-    if (const auto pitch = pitchPointSize(font.name))
-        font.size = *pitch;
+    const ReportFont font = fontFromChoice(chosen->family(), chosen->pointSizeF() > 0 ? chosen->pointSizeF() : kept.size,
+                                           chosen->weight());
     if (font == kept)
         return false;
     m_engine.setFontName(font.name);
@@ -715,6 +725,7 @@ void PrntPrevu::cmdFontSetup_Click()
 void PrntPrevu::cmdStyle_Click()
 {
     PrntStyle dialog(m_settings.style, this);
+    giveHelpKey(dialog);
     m_ctx.services.dialogs->run(dialog);
     const int chosen = dialog.chosenStyle();
     if (chosen != m_settings.style) {
@@ -787,14 +798,11 @@ void PrntPrevu::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-void PrntPrevu::keyPressEvent(QKeyEvent* event)
+void PrntPrevu::giveHelpKey(QWidget& window)
 {
-    if (event->key() == Qt::Key_F1) {
-        if (!m_ctx.showHelp || !m_ctx.showHelp(1204))
-            m_ctx.services.prompt->message(reportmsg::helpMissing(windowTitle()));
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // The report dialogs say what the preview says when the help pages are missing.
+    InstallHelpKey(window, help::topicOf(window.objectName()), m_ctx.showHelp,
+                   [this, &window] { m_ctx.services.prompt->message(reportmsg::helpMissing(window.windowTitle())); });
 }
 
 } // namespace rs

@@ -99,9 +99,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // F1 in this window or one of its dialogs: their help topic, or the message that there is none.
+    void giveHelpKey(QWidget& window);
     // ReportProgress: the please-wait box at load, the status bar afterwards.
     void setMeter(double value, const QString& caption) override;
     void setMessage(const QString& message) override;

@@ -168,6 +168,7 @@ void PrntPrevu::cmdGoto_Click()
     }
     // The page count goes to the dialog directly; the clipboard is the user's.
     GotoPage dialog(pages, *m_ctx.services.prompt, this);
+    giveHelpKey(dialog);
     if (m_ctx.services.dialogs->run(dialog) == QDialog::Accepted) {
         const int page = dialog.page();
         if (page > 0 && page <= pages)

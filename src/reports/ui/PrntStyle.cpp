@@ -1,49 +1,18 @@
 #include "reports/ui/PrntStyle.h"
 
+#include "common/ui/StyleTile.h"
 #include "reports/ReportRequest.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rs {
-
-namespace {
-
-// A small picture of a page in the style: lines of text, a grid, a shaded heading row.
-QPixmap tilePicture(int style)
-{
-    QPixmap pix(72, 56);
-    pix.fill(Qt::white);
-    QPainter p(&pix);
-    const ReportStyleInfo info = reportStyleInfo(style);
-    const int left = 6, right = 66, top = 6, rowH = 9, rows = 5;
-    if (info.headingShade.isValid())
-        p.fillRect(left, top, right - left, rowH, info.headingShade);
-    p.setPen(QColor(90, 90, 90));
-    for (int r = 0; r < rows; ++r)
-        for (int c : {0, 1, 2}) {
-            const int x = left + 3 + c * 20;
-            const int y = top + r * rowH + rowH / 2;
-            p.drawLine(x, y, x + 12, y);
-        }
-    if (info.tableBorder) {
-        p.setPen(Qt::black);
-        for (int r = 0; r <= rows; ++r)
-            p.drawLine(left, top + r * rowH, right, top + r * rowH);
-        for (int c = 0; c <= 3; ++c)
-            p.drawLine(left + c * 20, top, left + c * 20, top + rows * rowH);
-    }
-    return pix;
-}
-
-} // namespace
 
 PrntStyle::PrntStyle(int currentStyle, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_opened(std::clamp(currentStyle, 0, 2))
@@ -62,16 +31,18 @@ PrntStyle::PrntStyle(int currentStyle, QWidget* parent)
         const ReportStyleInfo info = reportStyleInfo(i);
         auto* tile = new QToolButton(m_panel);
         tile->setObjectName(QStringLiteral("picStyle_%1").arg(i));
-        tile->setIcon(QIcon(tilePicture(i)));
+        tile->setIcon(QIcon(reportStyleTile(i)));
         tile->setIconSize(QSize(72, 56));
         tile->setCheckable(true);
         tile->setAutoRaise(false);
         tile->setToolTip(info.description);
+        tile->setWhatsThis(info.description);
         tile->setAccessibleName(info.caption);
         tile->installEventFilter(this);
         auto* option = new QRadioButton(info.caption, m_panel);
         option->setObjectName(QStringLiteral("optStyle_%1").arg(i));
         option->setToolTip(info.description);
+        option->setWhatsThis(info.description);
         option->installEventFilter(this);
         grid->addWidget(tile, 0, i, Qt::AlignHCenter);
         grid->addWidget(option, 1, i);
@@ -94,6 +65,8 @@ PrntStyle::PrntStyle(int currentStyle, QWidget* parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    ok->setWhatsThis(QStringLiteral("Use the chosen style for the report on screen"));
+    cancel->setWhatsThis(QStringLiteral("Keep the report's style as it was"));
     connect(ok, &QPushButton::clicked, this, &PrntStyle::cmdOkay_Click);
     connect(cancel, &QPushButton::clicked, this, &PrntStyle::cmdCancel_Click);
 

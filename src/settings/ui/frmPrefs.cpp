@@ -2,7 +2,9 @@
 
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
+#include "common/ReportStyles.h"
 #include "common/Services.h"
+#include "common/ui/StyleTile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -239,9 +241,9 @@ void frmPrefs::buildReportsTab(QWidget* page)
 {
     const QString captions[3] = {QStringLiteral("C&olumnar (no grid)"), QStringLiteral("Print with &Plain Grid"),
                                  QStringLiteral("Print with &Fancy Grid")};
-    const QString tags[3] = {QStringLiteral("Print the reports in columnar format with NO grid dislpayed"),
-                             QStringLiteral("Print the reports in columnar format enclosed in a grid"),
-                             QStringLiteral("Print the reports in columnar format with a grid and shaded headings")};
+    // The same descriptions and pictures as the preview window's style dialog.
+    const QString tags[3] = {reportStyleInfo(0).description, reportStyleInfo(1).description,
+                             reportStyleInfo(2).description};
     auto* styles = new QHBoxLayout;
     for (size_t i = 0; i < 3; ++i) {
         auto* column = new QVBoxLayout;
@@ -249,8 +251,7 @@ void frmPrefs::buildReportsTab(QWidget* page)
         picStyle[i]->setObjectName(QStringLiteral("picStyle_%1").arg(i));
         picStyle[i]->setFixedSize(96, 72);
         picStyle[i]->setAlignment(Qt::AlignCenter);
-        picStyle[i]->setText(QStringList{QStringLiteral("Aaa  Bbb\nCcc  Ddd"), QStringLiteral("|Aaa|Bbb|\n|Ccc|Ddd|"),
-                                         QStringLiteral("[Aaa|Bbb]\n|Ccc|Ddd|")}[static_cast<int>(i)]);
+        picStyle[i]->setPixmap(reportStyleTile(static_cast<int>(i)));
         picStyle[i]->setWhatsThis(tags[i]);
         picStyle[i]->installEventFilter(this);
         optStyle[i] = new QRadioButton(captions[i], page);

@@ -52,7 +52,7 @@ public:
     const QString& workingFolder() const { return m_folder; }
     const QString& workingPrinter() const { return m_printer; }
     int workingStyle() const { return m_style; }
-    const PrefsFont& fontAtOpening() const { return m_fontAtOpening; }
+    const ReportFont& fontAtOpening() const { return m_fontAtOpening; }
     const QString& engineDevice() const { return m_device; }
     int enginePaperSize() const { return m_paperSize; }
     PrefsChoice choice() const;
@@ -108,7 +108,7 @@ private:
     QString m_drive;
     QString m_folder;
     QString m_printer;
-    PrefsFont m_fontAtOpening;
+    ReportFont m_fontAtOpening;
     int m_style = 0;
     QString m_device;   // the report engine's device
     int m_paperSize = 1;

@@ -93,7 +93,7 @@ void frmPrefs::loadValues(int tab)
     loadFolder();
 
     if (TrimSpaces(p.fontName).isEmpty())
-        setRunningFont(p, PrefsFont{});
+        setRunningFont(p, ReportFont{QStringLiteral("Times New Roman"), 12, QStringLiteral("Normal")});
     m_fontAtOpening = runningFont(p);
     txtTopMargin->setText(marginText(p.firstPageTopMargin));
     loadPrinter();
@@ -159,7 +159,7 @@ void frmPrefs::showPrinter(const QString& printer)
     m_device = parts.value(0);
     lblPrtrName->setText(m_device + QStringLiteral(" on ") + parts.value(2));
     lblPrtrName->setProperty("tag", QString());
-    lblFontName->setText(fontLabel(runningFont(m_state.prefs)));
+    lblFontName->setText(fontLabel(runningFont(m_state.prefs), FontLabel::Preferences));
     cmdPrtrDefs[0]->setEnabled(true);
     cmdPrtrDefs[1]->setEnabled(true);
 }
@@ -415,7 +415,7 @@ void frmPrefs::selectFont()
         cmdPrtrDefs[1]->setEnabled(false);
         return;
     }
-    const PrefsFont remembered = runningFont(m_state.prefs);
+    const ReportFont remembered = runningFont(m_state.prefs);
     prompt.message(msg::selectPrinterFont());
     QFont start(remembered.name);
     // Point sizes throughout: the size never passes through screen pixels.
@@ -427,9 +427,9 @@ void frmPrefs::selectFont()
     dialog.setOption(QFontDialog::ScalableFonts, false);
     if (m_services.dialogs->run(dialog) == QDialog::Accepted) {
         const QFont chosen = dialog.selectedFont();
-        const PrefsFont font = fontFromChoice(chosen.family(), chosen.pointSizeF(), chosen.weight());
+        const ReportFont font = fontFromChoice(chosen.family(), chosen.pointSizeF(), chosen.weight());
         setRunningFont(m_state.prefs, font);
-        lblFontName->setText(fontLabel(font));
+        lblFontName->setText(fontLabel(font, FontLabel::Preferences));
     } else {
         setRunningFont(m_state.prefs, remembered);
     }
