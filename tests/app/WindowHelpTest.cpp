@@ -49,6 +49,12 @@ const Route kRoutes[] = {
      &kNoProjectHelp},
 };
 
+// The parts Qt makes inside its own controls (a tab bar's scroll buttons and the like).
+bool isInternal(const QWidget* w)
+{
+    return w->parentWidget() && w->parentWidget()->objectName().startsWith(QLatin1String("qt_"));
+}
+
 class WindowHelp : public AppTest {
 protected:
     void SetUp() override
@@ -155,7 +161,7 @@ TEST_F(WindowHelp, EveryControlOfEachWindowAnswersWhatsThis)
         visit(r, [&](QDialog& d) {
             for (QWidget* w : d.findChildren<QWidget*>()) {
                 const QString name = w->objectName();
-                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || w->focusPolicy() == Qt::NoFocus)
+                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || isInternal(w) || w->focusPolicy() == Qt::NoFocus)
                     continue;
                 if (w->whatsThis().trimmed().isEmpty())
                     without << name;

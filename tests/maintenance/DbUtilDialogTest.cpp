@@ -332,7 +332,8 @@ TEST(DbUtilProgram, EveryControlAnswersWhatsThis)
     u.make(QString());
     for (QWidget* c : u.window->findChildren<QWidget*>()) {
         const QString name = c->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || c->focusPolicy() == Qt::NoFocus)
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || c->parentWidget()->objectName().startsWith(QLatin1String("qt_"))
+            || c->focusPolicy() == Qt::NoFocus)
             continue;
         EXPECT_FALSE(c->whatsThis().isEmpty()) << name.toStdString();
     }

@@ -3,6 +3,7 @@
 #include "browse/BrowseMessages.h"
 #include "common/HelpTopics.h"
 #include "common/Prompt.h"
+#include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 #include "settings/SettingsMessages.h"
 
@@ -127,6 +128,10 @@ frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Pr
     layout->addLayout(buttons);
     setMinimumWidth(560);
     WhatsThisFromTags(*this);
+    InstallHelpKey(*this, help::topicOf(objectName()), [this](int) {
+        this->showHelp();
+        return true;
+    }, {});
 }
 
 QString frmFilter::statement() const { return m_sql->text(); }
@@ -209,10 +214,6 @@ bool frmFilter::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
-            return true;
-        }
-        if (key == Qt::Key_F1) {
-            showHelp();
             return true;
         }
     }

@@ -3,6 +3,8 @@
 #include "catalogue/CatalogueMessages.h"
 #include "catalogue/Engine.h"
 #include "common/Prompt.h"
+#include "common/HelpTopics.h"
+#include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 
 #include <QApplication>
@@ -49,6 +51,7 @@ frmLists::frmLists(const QString& listWord, std::shared_ptr<Database> db, const 
     m_items->setObjectName(QStringLiteral("lstItems"));
     m_items->setSortingEnabled(true);
     m_items->setAccessibleName(QStringLiteral("Edit Saved ") + listWord + QStringLiteral(" List"));
+    m_items->setWhatsThis(QStringLiteral("Only the checked items are saved: uncheck an item to drop it from the list"));
     outer->addWidget(m_items, 1);
     connect(m_items, &QListWidget::itemChanged, this, [this] {
         if (m_loading)
@@ -63,6 +66,7 @@ frmLists::frmLists(const QString& listWord, std::shared_ptr<Database> db, const 
     m_newItem->setObjectName(QStringLiteral("txtNewItem"));
     m_newItem->setMaxLength(kItemLimit);
     m_newItem->installEventFilter(this);
+    m_newItem->setWhatsThis(QStringLiteral("A new item for the list: type it, then click Add to List"));
     auto* label = new QLabel(QStringLiteral("&New Item: "), this);
     label->setBuddy(m_newItem);
     row->addWidget(label);
@@ -92,6 +96,12 @@ frmLists::frmLists(const QString& listWord, std::shared_ptr<Database> db, const 
     m_loading = false;
     setProperty("tag", QString());
     WhatsThisFromTags(*this);
+    // The main window's handler says so itself when there is no help.
+    InstallHelpKey(*this, help::topicOf(objectName()), [this](int topic) {
+        if (m_showHelp)
+            m_showHelp(topic);
+        return true;
+    }, {});
 }
 
 void frmLists::setButtons(bool add, bool save, bool undo)
@@ -245,10 +255,6 @@ bool frmLists::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && m_showHelp) {
-        m_showHelp(17);
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -7,6 +7,8 @@
 #include "common/Prompt.h"
 #include "common/Shell.h"
 #include "common/WebAddresses.h"
+#include "common/HelpTopics.h"
+#include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 
 #include <QCloseEvent>
@@ -85,6 +87,12 @@ frmRSData::frmRSData(const Setup& setup, TitleBuffer& buffer, std::shared_ptr<Da
     }
     setProperty("tag", QString());
     WhatsThisFromTags(*this);
+    // The main window's handler says so itself when there is no help.
+    InstallHelpKey(*this, help::topicOf(objectName()), [this](int topic) {
+        if (m_setup.showHelp)
+            m_setup.showHelp(topic);
+        return true;
+    }, {});
 }
 
 frmRSData::~frmRSData() = default;
@@ -640,11 +648,6 @@ bool frmRSData::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1) {
-            if (m_setup.showHelp)
-                m_setup.showHelp(25);
-            return true;
-        }
         if (index < 0 && watched != m_newVol)
             break;
         if (isEnter(key->key())) {

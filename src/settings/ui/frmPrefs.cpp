@@ -4,6 +4,7 @@
 #include "common/Prompt.h"
 #include "common/ReportStyles.h"
 #include "common/Services.h"
+#include "common/ui/HelpViewer.h"
 #include "common/ui/StyleTile.h"
 
 #include <QApplication>
@@ -127,6 +128,11 @@ frmPrefs::frmPrefs(ProcessState& state, const Services& services, Host host, int
     });
     txtTopMargin->installEventFilter(this);
     txtName->installEventFilter(this);
+    vsTab->setWhatsThis(QStringLiteral("The three pages of preferences: Startup, Files && Printer Defaults, Reports"));
+    InstallHelpKey(*this, helpTopic, [this](int) {
+        helpRequested();
+        return true;
+    }, {});
 
     loadValues(tab);
 }

@@ -257,10 +257,6 @@ void frmPrefs::helpRequested()
 void frmPrefs::keyPressEvent(QKeyEvent* event)
 {
     QWidget* focus = focusWidget();
-    if (event->key() == Qt::Key_F1) {
-        helpRequested();
-        return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (focus == chkTips) {
             applyButtonTips(chkTips->isChecked());
@@ -299,7 +295,7 @@ bool frmPrefs::eventFilter(QObject* watched, QEvent* event)
                 txtTopMargin->clear();
                 return true;
             }
-            if (key->key() == Qt::Key_F1 || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
                 || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete)
                 return false;
             const QChar c = key->key() == Qt::Key_Backspace ? QChar(8) : (key->text().isEmpty() ? QChar() : key->text().at(0));
