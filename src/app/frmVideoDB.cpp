@@ -22,6 +22,7 @@
 #include "catalogue/ui/EditorWindowsUi.h"
 #include "catalogue/ui/ImportCommands.h"
 #include "common/Dialogs.h"
+#include "common/HelpTopics.h"
 #include "common/ProcessState.h"
 #include "maintenance/ui/MaintenanceCommands.h"
 #include "settings/SettingsMessages.h"
@@ -562,8 +563,13 @@ bool frmVideoDB::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) {
             event->accept();
+            // Shift+F1 is What's This, as in every other window.
+            if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier) {
+                QWhatsThis::enterWhatsThisMode();
+                return true;
+            }
             QApplication::processEvents();
-            m_helpCommands->showHelpTopic(20);
+            m_helpCommands->showHelpTopic(help::topicOf(objectName()));
             return true;
         }
     }

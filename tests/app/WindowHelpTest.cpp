@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "common/HelpTopics.h"
+#include "browse/ui/BrowsePanel.h"
 #include "common/ui/frmHelp.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWhatsThis>
@@ -151,6 +153,14 @@ TEST_F(WindowHelp, ShiftF1StartsWhatsThisMode)
         EXPECT_TRUE(inMode) << r.window;
     }
     EXPECT_TRUE(win().helpWindow() == nullptr || !win().helpWindow()->isVisible());
+
+    // The main window too; F1 alone still opens its topic.
+    QTest::keyClick(win().browse()->grid(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    EXPECT_EQ(win().lastHelpTopic(), 0);
+    QTest::keyClick(win().browse()->grid(), Qt::Key_F1);
+    EXPECT_EQ(win().lastHelpTopic(), 20);
 }
 
 // Every control that takes the focus has What's This text.
