@@ -128,7 +128,7 @@ frmPrefs::frmPrefs(ProcessState& state, const Services& services, Host host, int
     });
     txtTopMargin->installEventFilter(this);
     txtName->installEventFilter(this);
-    vsTab->setWhatsThis(QStringLiteral("The three pages of preferences: Startup, Files && Printer Defaults, Reports"));
+    vsTab->setWhatsThis(QStringLiteral("The three pages of preferences: Startup, Files & Printer Defaults, Reports"));
     InstallHelpKey(*this, helpTopic, [this](int) {
         helpRequested();
         return true;
