@@ -100,7 +100,7 @@ void ReportComposer::ComposeFullRept(Recordset& records)
         }
     };
     // 11. Equal first-column texts of consecutive rows share one cell; a notes row ends a run.
-    auto group = [&](int i, const QString& first, bool isNotes) {
+    auto group = [&](int i, const QString& first, bool isNotes) { // isNotes: row i is a notes row
         if (!grouping)
             return;
         if (!isNotes && compare && first == *compare) {
@@ -153,14 +153,12 @@ void ReportComposer::ComposeFullRept(Recordset& records)
             const QString notes = cellText(6);
             if (!notes.isEmpty()) {
                 ++rows;
-                const int n = addRow({QString(), QString(), QStringLiteral("Notes: ") + notes, QString(), QString()});
-                group(n, QStringLiteral("Notes: ") + notes, true);
-                // 12. A notes row: the notes stand across the last three columns.
-                e.setTableCell(TableCellAttr::RowSpan, n - 1, 1, 2);
-                e.setTableCell(TableCellAttr::ColSpan, n, 3, 3);
-                e.setTableCell(TableCellAttr::Align, n, 3, int(CellAlign::Left));
-                e.setTableCell(TableCellAttr::FontSize, n, 0, m_settings.font.size - 1);
-                e.setTableCell(TableCellAttr::FontItalic, n, 0, true);
+                // 12. The notes stand across the last three columns, under the record's first cell.
+                const int n = appendNotesRow(notes, 3, 3);
+                e.setTableCell(TableCellAttr::SpaceAbove, n, 0, 10);
+                e.setTableCell(TableCellAttr::SpaceBelow, n, 0, 10);
+                e.setTableCell(TableCellAttr::FontBold, n, 0, false);
+                group(n, QString(), true);
             }
         }
         if (!title.isEmpty()) {

@@ -199,6 +199,8 @@ public:
     // its row number), layTableRows flows onto pages the rows before settledRows, whose cells and
     // attributes no later setting changes, so pages are ready while the table is still growing.
     int appendTableRow(const QStringList& cells);
+    // Columns of the table being composed (0 before addTable).
+    int tableColumns() const { return m_table ? m_table->columnCount() : 0; }
     void layTableRows(int settledRows);
     void setTableCell(TableCellAttr attr, int row, int col, const QVariant& value);
     QVariant tableCell(TableCellAttr attr, int row, int col) const;

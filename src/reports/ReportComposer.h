@@ -83,6 +83,12 @@ public:
     void pageFrame(const FrameTexts& texts);
     // The closing line with the record counter, then the page-range boxes.
     void closingLine();
+    // Appends a notes row to the body table and returns its row number; the composition knows it
+    // as a notes row by that number, never by its text. Its cells are empty but column
+    // textColumn (1-based), which holds "Notes: " and the notes, spans spanColumns columns and
+    // stands left and top; with textColumn above 1 the first cell of the row above spans both
+    // rows. The row is italic, one point under the report size.
+    int appendNotesRow(const QString& notes, int textColumn, int spanColumns);
     void setRecordCounter(int records) { m_records = records; }
     // Advances the meter; only whole-percent changes reach the sink.
     void meter(double value);

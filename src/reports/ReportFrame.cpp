@@ -137,6 +137,26 @@ void ReportComposer::closingLine()
     m_window.setPageRange(QStringLiteral("1"), formatWhole(e.pageCount()));
 }
 
+int ReportComposer::appendNotesRow(const QString& notes, int textColumn, int spanColumns)
+{
+    PageEngine& e = m_engine;
+    const int columns = e.tableColumns();
+    QStringList cells(columns);
+    if (textColumn >= 1 && textColumn <= columns)
+        cells[textColumn - 1] = QStringLiteral("Notes: ") + notes;
+    const int n = e.appendTableRow(cells);
+    if (n < 1)
+        return n;
+    if (textColumn > 1 && n > 1)
+        e.setTableCell(TableCellAttr::RowSpan, n - 1, 1, 2);
+    if (spanColumns > 1)
+        e.setTableCell(TableCellAttr::ColSpan, n, textColumn, spanColumns);
+    e.setTableCell(TableCellAttr::Align, n, textColumn, int(CellAlign::Left));
+    e.setTableCell(TableCellAttr::FontSize, n, 0, m_settings.font.size - 1);
+    e.setTableCell(TableCellAttr::FontItalic, n, 0, true);
+    return n;
+}
+
 void ReportComposer::pageStarted(int page)
 {
     PageEngine& e = m_engine;

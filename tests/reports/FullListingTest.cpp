@@ -282,6 +282,39 @@ TEST_F(Listing, RecordWhoseFirstCellStartsNotesIsAnOrdinaryRow)
     EXPECT_EQ(resolveSpansForTest(t), (QList<int>{3, 0, 0, 1}));
 }
 
+TEST_F(Listing, NotesRowsAreKnownByTheirPosition)
+{
+    engine.setListener(&composer);
+    engine.startDoc();
+    engine.startTable();
+    ASSERT_TRUE(engine.addTable(QStringLiteral("<1in|<1in|<1in\u00A8"), QStringLiteral("A|B|C\u00A8"), QString()));
+    // A record whose first cell reads like notes stays a plain row.
+    engine.appendTableRow({QStringLiteral("Notes: not a note"), QStringLiteral("b"), QStringLiteral("c")});
+    const int across = composer.appendNotesRow(QStringLiteral("across two"), 2, 2);
+    engine.appendTableRow({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
+    const int single = composer.appendNotesRow(QStringLiteral("in place"), 1, 1);
+    EXPECT_EQ(across, 2);
+    EXPECT_EQ(single, 4);
+    auto cell = [&](TableCellAttr a, int r, int c) { return engine.tableCell(a, r, c); };
+    EXPECT_EQ(cell(TableCellAttr::Text, 1, 1).toString(), QStringLiteral("Notes: not a note"));
+    EXPECT_FALSE(cell(TableCellAttr::FontItalic, 1, 1).toBool());
+    EXPECT_EQ(cell(TableCellAttr::RowSpan, 1, 1).toInt(), 2);
+    EXPECT_EQ(cell(TableCellAttr::Text, 2, 1).toString(), QString());
+    EXPECT_EQ(cell(TableCellAttr::Text, 2, 2).toString(), QStringLiteral("Notes: across two"));
+    EXPECT_EQ(cell(TableCellAttr::ColSpan, 2, 2).toInt(), 2);
+    EXPECT_EQ(cell(TableCellAttr::Align, 2, 2).toInt(), int(CellAlign::Left));
+    EXPECT_TRUE(cell(TableCellAttr::FontItalic, 2, 3).toBool());
+    EXPECT_DOUBLE_EQ(cell(TableCellAttr::FontSize, 2, 1).toDouble(), settings.font.size - 1);
+    // One column: the notes stay in it and nothing spans.
+    EXPECT_EQ(cell(TableCellAttr::Text, 4, 1).toString(), QStringLiteral("Notes: in place"));
+    EXPECT_EQ(cell(TableCellAttr::RowSpan, 3, 1).toInt(), 1);
+    EXPECT_EQ(cell(TableCellAttr::ColSpan, 4, 1).toInt(), 1);
+    EXPECT_TRUE(cell(TableCellAttr::FontItalic, 4, 1).toBool());
+    engine.endTable();
+    engine.endDoc();
+    engine.setListener(nullptr);
+}
+
 struct GroupCase {
     int kind;
     int style;
