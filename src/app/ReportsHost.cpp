@@ -4,6 +4,7 @@
 #include "browse/ui/SortSearchBar.h"
 #include "app/HelpCommands.h"
 #include "app/frmVideoDB.h"
+#include "browse/BrowseGridModel.h"
 #include "browse/BrowseView.h"
 #include "browse/RecordSourceSwitch.h"
 #include "browse/ViewRules.h"
@@ -34,6 +35,7 @@ ReportsHost::ReportsHost(frmVideoDB& window) : m_window(window)
             ctx.closeHoldIt = [this] { m_window.closeHoldIt(); };
             ctx.showHelp = [this](int topic) { return m_window.help().showHelpTopic(topic); };
             ctx.input.data1 = &m_window.data1();
+            ctx.input.grid = this;
             return ctx;
         },
         &m_window);
@@ -79,13 +81,16 @@ int ReportsHost::countRecords()
     Recordset* rs = m_window.data1().recordset();
     if (!rs)
         return 0;
-    try {
-        rs->moveLast();
-        rs->moveFirst();
-        return rs->recordCount();
-    } catch (...) {
-        return 0;
-    }
+    rs->moveLast();
+    rs->moveFirst();
+    return rs->recordCount();
+}
+
+int ReportsHost::rowCount() const { return m_window.browse()->gridRows() - 1; }
+
+QString ReportsHost::cellText(int gridRow, int column) const
+{
+    return m_window.browse()->model()->cellText(gridRow, column);
 }
 
 void ReportsHost::restoreSortSource() { switchRecordSource(recordSourceForSort(m_window.state().currentSortCode)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportCommands.h"
+#include "reports/ReportComposer.h"
 #include "reports/ReportSinks.h"
 
 #include <memory>
@@ -11,8 +12,12 @@ class frmVideoDB;
 class PreviewLauncher;
 
 // The main window's side of the report commands: its browse view and frame as the commands see
-// them, the please-wait box as the preview's meter, and the launcher of the preview window.
-class ReportsHost final : public ReportBrowseView, public ReportWindowFrame, public ReportProgress {
+// them, the please-wait box as the preview's meter, the grid's rows as shown for the grid report,
+// and the launcher of the preview window.
+class ReportsHost final : public ReportBrowseView,
+                          public ReportWindowFrame,
+                          public ReportProgress,
+                          public GridRowSource {
 public:
     explicit ReportsHost(frmVideoDB& window);
     ~ReportsHost() override;
@@ -42,6 +47,9 @@ public:
     // ReportProgress: the please-wait box while the preview composes at load.
     void setMeter(double value, const QString& caption) override;
     void setMessage(const QString& message) override;
+    // GridRowSource: read through the grid's model, which keeps only a window of rows.
+    int rowCount() const override;
+    QString cellText(int gridRow, int column) const override;
 
 private:
     frmVideoDB& m_window;

@@ -243,12 +243,13 @@ void frmVideoDB::connectCommands()
     ticked(m_menus.mnuFileWinposPrvu, [placement] { placement->mnuFileWinposPrvu_Click(); });
     ticked(m_menus.mnuFileHiColor, [placement] { placement->mnuFileHiColor_Click(); });
 
-    // Reports (reports): the full listings; the side bar's report items trigger these same items.
+    // Reports (reports): the full listings and the grid; the side bar's report items trigger these same items.
     const std::pair<QAction*, ReportKind> listings[] = {{m_menus.mnuReptTitles, ReportKind::Titles},
                                                         {m_menus.mnuReptStars, ReportKind::Stars},
                                                         {m_menus.mnuReptVolume, ReportKind::Volume}};
     for (const auto& [item, kind] : listings)
         connect(item, &QAction::triggered, this, [this, kind = kind] { m_reports->commands().fullListing(kind); });
+    connect(m_menus.mnuReptGrid, &QAction::triggered, this, [this] { m_reports->commands().gridReport(); });
 
     // Browse view (browse)
     BrowseCommands* browse = m_browseCommands.get();

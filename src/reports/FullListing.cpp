@@ -27,17 +27,6 @@ Layout layoutFor(int kind)
     }
 }
 
-// Trim as the old runtime did: spaces only.
-QString trimSpaces(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 } // namespace
 
 void ReportComposer::ComposeFullRept(DataSource& Data1)
@@ -245,6 +234,12 @@ void fullListing(ReportComposer& composer, ReportInput& input)
         composer.ComposeFullRept(*input.data1);
 }
 
+void gridReport(ReportComposer& composer, ReportInput& input)
+{
+    if (input.grid)
+        composer.ComposeGrid(*input.grid);
+}
+
 } // namespace
 
 Composition compositionFor(ReportKind kind)
@@ -255,6 +250,8 @@ Composition compositionFor(ReportKind kind)
     case ReportKind::Volume:
     case ReportKind::IndividualStar:
         return fullListing;
+    case ReportKind::Grid:
+        return gridReport;
     default:
         return nullptr;
     }

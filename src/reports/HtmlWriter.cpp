@@ -94,7 +94,8 @@ QString Html::tableStyle(const DocTable& dt, const QString& id, TableClasses& cl
         const TableRow& row = t.rows[r];
         if (!classes.spacing.contains({row.spaceAbove, row.spaceBelow}))
             classes.spacing.insert({row.spaceAbove, row.spaceBelow}, int(classes.spacing.size()));
-        for (int c = 0; c < cols; ++c) {
+        // A row that gave its cells up after layout held plain texts in the table's font.
+        for (int c = 0; c < cols && c < row.cells.size(); ++c) {
             const QString css = cellFont(dt, row.cells[c]);
             if (!css.isEmpty() && !classes.fonts.contains(css))
                 classes.fonts.insert(css, int(classes.fonts.size()));
@@ -137,12 +138,13 @@ void Html::table(const DocTable& dt, const QString& id, const TableClasses& clas
         style += QStringLiteral("<col style=\"width:%1\">").arg(inches(c.width));
     put(style + QStringLiteral("</colgroup>\n"));
 
+    TableRow scratch;
     for (int r = first; r < int(t.rows.size()); ++r) {
         if (r == 0)
             put(QStringLiteral("<thead>\n"));
         if (r == 1)
             put(QStringLiteral("<tbody>\n"));
-        const TableRow& row = t.rows[r];
+        const TableRow& row = t.row(r, scratch);
         QString line = QStringLiteral("<tr class=\"s%1\">").arg(spacing.value({row.spaceAbove, row.spaceBelow}));
         const QString tag = r == 0 ? QStringLiteral("th") : QStringLiteral("td");
         for (int c = 0; c < cols; ++c) {

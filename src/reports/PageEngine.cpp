@@ -3,6 +3,7 @@
 #include "common/PaperSizes.h"
 #include "common/Printers.h"
 #include "reports/Measure.h"
+#include "reports/PagePack.h"
 #include "reports/TableLayout.h"
 #include "reports/TextWrap.h"
 
@@ -97,6 +98,8 @@ void PageEngine::killDoc()
     m_pageOpen = false;
     m_overlayPage = 0;
     m_pages.clear();
+    m_packed.clear();
+    m_unpacked.clear();
     m_fonts.clear();
     m_doc = ReportDocument();
     m_layout.reset();
@@ -318,9 +321,17 @@ void PageEngine::closePage(int number)
         return;
     Page& page = m_pages[size_t(number - 1)];
     drawBands(page, m_header, m_footer, m_pageRules);
-    compact(page.texts, 4);
-    compact(page.lines, 2);
-    compact(page.fills, 0);
+    if (m_inDoc) {
+        // Finished for good but for the stamps, which are kept beside the packed items.
+        if (m_packed.size() < size_t(number))
+            m_packed.resize(size_t(number));
+        m_packed[size_t(number - 1)] = packPage(page);
+        page = Page();
+    } else {
+        compact(page.texts, 4);
+        compact(page.lines, 2);
+        compact(page.fills, 0);
+    }
     if (number == 1) {
         m_doc.firstHeader = splitBand(m_header, m_bandFont);
         m_doc.firstFooter = splitBand(m_footer, m_bandFont);
@@ -450,7 +461,33 @@ void PageEngine::startOverlay(int page)
         m_overlayPage = page;
 }
 
-void PageEngine::endOverlay() { m_overlayPage = 0; }
+void PageEngine::endOverlay()
+{
+    // An unpacked copy taken before the overlay lacks what was just laid over the page.
+    std::erase_if(m_unpacked, [this](const auto& entry) { return entry.first == m_overlayPage; });
+    m_overlayPage = 0;
+}
+
+const Page& PageEngine::page(int number) const
+{
+    const size_t index = size_t(number - 1);
+    const Page& kept = m_pages.at(index);
+    if (index >= m_packed.size() || m_packed[index].isEmpty())
+        return kept;
+    for (const auto& [n, unpacked] : m_unpacked)
+        if (n == number)
+            return *unpacked;
+    auto page = std::make_unique<Page>();
+    unpackPage(m_packed[index], *page);
+    page->fills.insert(page->fills.end(), kept.fills.begin(), kept.fills.end());
+    page->lines.insert(page->lines.end(), kept.lines.begin(), kept.lines.end());
+    page->texts.insert(page->texts.end(), kept.texts.begin(), kept.texts.end());
+    constexpr size_t kUnpackedPages = 4;
+    if (m_unpacked.size() >= kUnpackedPages)
+        m_unpacked.erase(m_unpacked.begin());
+    m_unpacked.emplace_back(number, std::move(page));
+    return *m_unpacked.back().second;
+}
 
 // ---- Preview and output --------------------------------------------------------------------
 

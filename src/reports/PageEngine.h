@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -202,6 +203,9 @@ public:
     // Columns of the table being composed (0 before addTable).
     int tableColumns() const { return m_table ? m_table->columnCount() : 0; }
     void layTableRows(int settledRows);
+    // Lets the rows of the table being composed give their texts up once laid out; see
+    // ReportTable::reread. Settings of a row that gave its cells up are ignored.
+    void setTableRowReader(std::function<QStringList(int row)> reader);
     void setTableCell(TableCellAttr attr, int row, int col, const QVariant& value);
     QVariant tableCell(TableCellAttr attr, int row, int col) const;
 
@@ -212,7 +216,9 @@ public:
     void setPreviewPage(int page);
     void startOverlay(int page);
     void endOverlay();
-    const Page& page(int number) const { return m_pages.at(size_t(number - 1)); }
+    // A finished page is kept packed and unpacked here when drawn; the reference holds until a
+    // few other pages were asked for.
+    const Page& page(int number) const;
     const FontTable& fonts() const { return m_fonts; }
     const ReportDocument& document() const { return m_doc; }
 
@@ -282,11 +288,14 @@ private:
     int m_tableBorder = 0;
     std::shared_ptr<ReportTable> m_table;
     std::unique_ptr<TableLayout> m_layout; // the table being laid out row by row
+    int m_released = 1;                    // body rows below this one may have given their cells up
 
     bool m_inDoc = false;
     bool m_pageOpen = false;
     int m_overlayPage = 0;
-    std::vector<Page> m_pages;
+    std::vector<Page> m_pages;           // a packed page keeps here only what was laid over it later
+    std::vector<QByteArray> m_packed;    // by page; empty: the page is in m_pages
+    mutable std::vector<std::pair<int, std::unique_ptr<Page>>> m_unpacked; // the last pages drawn
     FontTable m_fonts;
     ReportDocument m_doc;
     int m_previewPage = 1;

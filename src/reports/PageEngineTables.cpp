@@ -2,6 +2,8 @@
 
 #include "reports/TableLayout.h"
 
+#include <algorithm>
+
 namespace rs {
 
 // ---- Tables --------------------------------------------------------------------------------
@@ -9,6 +11,7 @@ namespace rs {
 void PageEngine::startTable()
 {
     m_layout.reset();
+    m_released = 1;
     m_table = std::make_shared<ReportTable>();
     m_table->rows.resize(1);
 }
@@ -35,6 +38,24 @@ void PageEngine::layTableRows(int settledRows)
         m_layout = std::make_unique<TableLayout>(*this, *m_table, m_font);
     }
     m_layout->advance(settledRows);
+    if (!m_table->reread)
+        return;
+    // Placed rows that hold nothing but texts give them up: they are read back when written out.
+    auto plain = [](const TableCell& c) {
+        return c.colSpan == 1 && c.rowSpan == 1 && !c.align && !c.fontSize && !c.bold && !c.italic;
+    };
+    const int placed = std::min(m_layout->firstHeldRow(), int(m_table->rows.size()));
+    for (; m_released < placed; ++m_released) {
+        TableRow& row = m_table->rows[m_released];
+        if (std::all_of(row.cells.cbegin(), row.cells.cend(), plain))
+            row.cells = QVector<TableCell>();
+    }
+}
+
+void PageEngine::setTableRowReader(std::function<QStringList(int row)> reader)
+{
+    if (m_table)
+        m_table->reread = std::move(reader);
 }
 
 static QVector<TableCell> splitCells(const QString& row, QChar sep, int columns)
@@ -96,6 +117,8 @@ void PageEngine::setTableCell(TableCellAttr attr, int row, int col, const QVaria
     if (row < 0 || row >= int(t.rows.size()) || col < 0 || col > n)
         return;
     TableRow& r = t.rows[row];
+    if (r.cells.size() != n)
+        return; // gave its cells up after layout
     switch (attr) {
     case TableCellAttr::KeepWithNext: r.keepWithNext = value.toBool(); return;
     case TableCellAttr::SpaceAbove: r.spaceAbove = value.toInt(); return;
@@ -128,7 +151,10 @@ QVariant PageEngine::tableCell(TableCellAttr attr, int row, int col) const
         return t.bodyRowCount();
     if (row < 0 || row >= int(t.rows.size()) || col < 1 || col > t.columnCount())
         return {};
-    const TableRow& r = t.rows[row];
+    TableRow scratch;
+    const TableRow& r = t.row(row, scratch);
+    if (r.cells.size() != t.columnCount())
+        return {};
     const TableCell& cell = r.cells[col - 1];
     switch (attr) {
     case TableCellAttr::Text: return cell.text;

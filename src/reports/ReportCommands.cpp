@@ -1,5 +1,6 @@
 #include "reports/ReportCommands.h"
 
+#include "catalogue/Engine.h"
 #include "common/Prompt.h"
 #include "reports/ReportMessages.h"
 
@@ -40,6 +41,7 @@ void ReportCommands::gridReport()
     }
     ReportRequest request;
     request.kind = int(ReportKind::Grid);
+    request.sortLabel = m_view.sortField();
     run(request, QString(), false, false);
 }
 
@@ -98,6 +100,10 @@ void ReportCommands::run(ReportRequest request, const QString& source, bool coun
         try {
             m_view.switchRecordSource(source);
             count = countSwitched ? m_view.countRecords() : m_view.recordCount();
+        } catch (const EngineError& e) {
+            // Told as the engine tells it: "no records" would hide what went wrong.
+            m_prompt.message(reportmsg::countFailed(e.number(), e.description()));
+            return;
         } catch (...) {
             count = 0;
         }

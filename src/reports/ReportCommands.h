@@ -25,8 +25,8 @@ public:
     virtual void setRecordPosition(int position) = 0;
     // Switches Data1's record source with the busy flag held.
     virtual void switchRecordSource(const QString& source) = 0;
-    // Moves to the last and first record of the switched source and counts them; a count that
-    // cannot be read is 0.
+    // Moves to the last and first record of the switched source and counts them. Throws
+    // rs::EngineError when the engine cannot, as switchRecordSource does.
     virtual int countRecords() = 0;
     // Switches back to the saved query of the current browse sort order.
     virtual void restoreSortSource() = 0;
@@ -62,7 +62,8 @@ public:
 
     // Full listings by titles, by star(s) and by volume number.
     void fullListing(ReportKind kind);
-    // The grid as shown; a filter does not stop it and the record source is not changed.
+    // The grid as shown, headed by the browse sort field; a filter does not stop it and the record
+    // source is not changed.
     void gridReport();
     // A report over a query built by a report dialog (one star, custom): the request's kind and
     // its dialog values are kept, the count is filled here.

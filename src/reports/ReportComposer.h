@@ -28,10 +28,20 @@ struct ReportSettings {
     QString dataFilePath;         // shown in the heading block
 };
 
+// The browse grid as the main window shows it, read a row at a time while the report is composed.
+class GridRowSource {
+public:
+    virtual ~GridRowSource() = default;
+    // Rows under the heading row.
+    virtual int rowCount() const = 0;
+    // Text of a cell as shown: gridRow from 1, column 0 (Video Title) to 5 (Location).
+    virtual QString cellText(int gridRow, int column) const = 0;
+};
+
 // Where a report's rows come from: Data1's record source (kinds 0-3, 5), the grid as shown (4).
 struct ReportInput {
     DataSource* data1 = nullptr;
-    std::function<QVector<QStringList>()> gridRows;
+    const GridRowSource* grid = nullptr;
 };
 
 class ReportComposer;
@@ -51,6 +61,9 @@ public:
     // between the engine's startDoc() and endDoc(), with this object as the engine's listener.
     void ComposeFullRept(DataSource& Data1);
     void ComposeFullRept(Recordset& records);
+    // The grid as shown, kind 4: one row per grid row, in the grid's order, read as the table
+    // flows onto pages.
+    void ComposeGrid(const GridRowSource& grid);
 
     // Starts a document, composes by kind and ends it, with this object listening.
     void composeDocument(DataSource& Data1);

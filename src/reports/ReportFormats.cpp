@@ -43,4 +43,14 @@ QString formatPercent(double value) { return roundedText(value) + u'%'; }
 
 QString formatWhole(double value) { return roundedText(value); }
 
+QString trimSpaces(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return b == 0 && e == text.size() ? text : text.mid(b, e - b);
+}
+
 } // namespace rs

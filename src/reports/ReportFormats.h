@@ -15,5 +15,7 @@ QString formatStampDateTime(const QDateTime& when);
 QString formatPercent(double value);
 // "###0": rounded half away from zero, no grouping.
 QString formatWhole(double value);
+// A cell text trimmed as the old runtime trims: spaces only, at both ends.
+QString trimSpaces(const QString& text);
 
 } // namespace rs

@@ -31,6 +31,13 @@ Message noDisplayedRecords()
     return {MsgIcon::Warning, unableToProceed, QStringLiteral("There are no displayed records to print.")};
 }
 
+Message countFailed(int number, const QString& description)
+{
+    return {MsgIcon::Critical, unableToProceed,
+            QStringLiteral("The records for this report could not be read.") + crlf + crlf + description
+                + QStringLiteral(": ") + QString::number(number)};
+}
+
 Message printerUnavailable(int code)
 {
     const QString text = code == 3 || code == 4 || code == 6

@@ -16,6 +16,8 @@ namespace reportmsg {
 
 Message noActiveRecords();
 Message noDisplayedRecords();
+// The engine failed while the records of a report were being counted.
+Message countFailed(int number, const QString& description);
 // Error codes 3, 4 and 6 read as an unavailable printer; any other as an unexpected error.
 Message printerUnavailable(int code);
 Message fontNotSupported();

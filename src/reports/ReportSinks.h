@@ -23,6 +23,8 @@ public:
     virtual void printerMissing() = 0;
     // Page 1 is complete while the rest is still being composed: the window may show it.
     virtual void firstPageReady() {}
+    // The report has no notes: the notes box is cleared and disabled.
+    virtual void notesUnavailable() {}
 };
 
 class NullReportProgress final : public ReportProgress {

@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace rs {
@@ -51,8 +53,25 @@ struct ReportTable {
     QColor bodyShade;
     int border = 0;         // 0 none, 7 all lines
     int align = 0;          // table position between the margins: 0 left, 1 centred, 2 right
+    // Reads the texts of body row r again. When set, body rows holding nothing but their texts
+    // give their cells up once they are laid out, and the outputs written later read them back,
+    // so a long table is never held whole; it must then outlive the table.
+    std::function<QStringList(int r)> reread;
 
     int columnCount() const { return int(columns.size()); }
+    // Row r as composed: a row that gave its cells up is read back into scratch.
+    const TableRow& row(int r, TableRow& scratch) const
+    {
+        const TableRow& kept = rows[r];
+        if (!reread || r == 0 || kept.cells.size() == columnCount())
+            return kept;
+        scratch = kept;
+        const QStringList texts = reread(r);
+        scratch.cells.resize(columnCount());
+        for (int c = 0; c < columnCount(); ++c)
+            scratch.cells[c].text = texts.value(c);
+        return scratch;
+    }
     int bodyRowCount() const { return int(rows.size()) - 1; }
     double width() const
     {

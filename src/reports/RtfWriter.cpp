@@ -120,8 +120,9 @@ void Rtf::table(const DocTable& dt)
         edges.push_back(qRound(x));
     }
     const QByteArray border = t.border ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10" : "";
+    TableRow scratch;
     for (int r = t.hasHeading ? 0 : 1; r < int(t.rows.size()); ++r) {
-        const TableRow& row = t.rows[r];
+        const TableRow& row = t.row(r, scratch);
         // The same inner padding as the pages: 36 twips left and right, 20 above and below.
         QByteArray def = "\\trowd\\trgaph36\\trleft" + QByteArray::number(qRound(left))
             + "\\trpaddl36\\trpaddr36\\trpaddt20\\trpaddb20\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";

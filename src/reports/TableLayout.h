@@ -31,6 +31,8 @@ public:
     void advance(int settledRows);
     void finish();
     const FontStyle& baseFont() const { return m_base; }
+    // Rows above this one are placed for good: the layout reads them no more.
+    int firstHeldRow() const { return m_cellBase; }
 
     // Inner padding of a cell, twips.
     static constexpr double HPad = 36;

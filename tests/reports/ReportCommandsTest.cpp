@@ -1,7 +1,9 @@
 #include "Fakes.h"
+#include "catalogue/Engine.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportMessages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -26,10 +28,17 @@ public:
     }
     void switchRecordSource(const QString& s) override
     {
+        if (s == failingSource)
+            throw EngineError(3078, QStringLiteral("The engine cannot find the input table or query '") + s + u'\'');
         source = s;
         log << QStringLiteral("source ") + s;
     }
-    int countRecords() override { return switchedCount; }
+    int countRecords() override
+    {
+        if (countFails)
+            throw EngineError(3049, QStringLiteral("Cannot open database.  It may be damaged"));
+        return switchedCount;
+    }
     void restoreSortSource() override
     {
         source = sortSource;
@@ -42,7 +51,8 @@ public:
     }
     void focusGrid() override { log << QStringLiteral("focus"); }
 
-    bool open = true, filter = false, all = true, frozen = false;
+    bool open = true, filter = false, all = true, frozen = false, countFails = false;
+    QString failingSource;
     int count = 10, switchedCount = 25, position = 7;
     QString sort = QStringLiteral("Video Title");
     QString source = QStringLiteral("TitleSort");
@@ -210,6 +220,58 @@ TEST_F(Commands, GridReportPrintsWhatAFilterShows)
     EXPECT_EQ(launcher.sourceDuring, QStringLiteral("filter query"));
     EXPECT_TRUE(frame.log.contains(QStringLiteral("holdit Composing currently displayed grid... meter")));
     expectRestored(QStringLiteral("filter query"));
+}
+
+TEST_F(Commands, GridReportIsHeadedByTheBrowseSortField)
+{
+    view.sort = QStringLiteral("Category");
+    commands.gridReport();
+    ASSERT_EQ(launcher.requests.size(), 1);
+    EXPECT_EQ(launcher.requests[0].sortLabel, QStringLiteral("Category"));
+    EXPECT_FALSE(view.log.contains(QStringLiteral("source TitleSort")));
+}
+
+// An engine that fails while a report's records are counted is reported as the engine's error,
+// not as an empty file, on every kind's way to the preview; the view comes back as it was.
+TEST_F(Commands, EngineErrorWhileCountingIsShownAsTheEngineError)
+{
+    const QString jetDamaged = QStringLiteral("The records for this report could not be read.\r\n\r\n"
+                                              "Cannot open database.  It may be damaged: 3049");
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<void()> run;
+        QString text;
+    } cases[] = {
+        {"letter view, titles", [&] { view.all = false; view.countFails = true; },
+         [&] { commands.fullListing(ReportKind::Titles); }, jetDamaged},
+        {"one star", [&] { view.countFails = true; },
+         [&] { commands.queryReport(ReportRequest{3, 0, {}, QStringLiteral("JANE"), {}, {}}, QStringLiteral("star query")); },
+         jetDamaged},
+        {"custom", [&] { view.countFails = true; },
+         [&] { commands.queryReport(ReportRequest{5, 0, {}, {}, QStringLiteral("01"), QStringLiteral("c")}, QStringLiteral("q")); },
+         jetDamaged},
+        {"sort switch, volume", [&] { view.sort = QStringLiteral("Location"); view.failingSource = QStringLiteral("VolumeSort"); },
+         [&] { commands.fullListing(ReportKind::Volume); },
+         QStringLiteral("The records for this report could not be read.\r\n\r\n"
+                        "The engine cannot find the input table or query 'VolumeSort': 3078")},
+    };
+    for (const auto& c : cases) {
+        view = FakeView{};
+        view.source = view.sortSource = QStringLiteral("letter query");
+        frame.log.clear();
+        prompt.messages.clear();
+        launcher.requests.clear();
+        c.set();
+        c.run();
+        EXPECT_TRUE(launcher.requests.isEmpty()) << c.name;
+        ASSERT_EQ(prompt.messages.size(), 1) << c.name;
+        EXPECT_EQ(prompt.messages[0].title, QStringLiteral("Unable to proceed...")) << c.name;
+        EXPECT_EQ(prompt.messages[0].text, c.text) << c.name;
+        EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Critical) << c.name;
+        expectRestored(QStringLiteral("letter query"));
+        EXPECT_FALSE(frame.log.join(u',').contains(QStringLiteral("holdit Composing"))) << c.name;
+    }
 }
 
 TEST_F(Commands, AFailingPreviewStillRestoresTheViewAndClosesTheBox)

@@ -658,6 +658,16 @@ void PrntPrevu::printerMissing()
     setLabel(m_lblPrinter, QStringLiteral("(no printer found)"));
 }
 
+void PrntPrevu::notesUnavailable()
+{
+    {
+        const QSignalBlocker block(m_chkInclNotes);
+        m_chkInclNotes->setChecked(false);
+    }
+    m_chkInclNotes->setEnabled(false);
+    m_settings.includeNotes = false;
+}
+
 // ---- Setup buttons ----------------------------------------------------------------------------
 
 void PrntPrevu::cmdPrinterSetup_Click()

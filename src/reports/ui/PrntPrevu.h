@@ -112,6 +112,7 @@ private:
     void firstPageReady() override;
     // PageEvents: the user zoomed the pages.
     void zoomChanged() override;
+    void notesUnavailable() override;
 
     void buildWindow();
     QWidget* buildSetupFrame();

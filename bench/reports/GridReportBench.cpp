@@ -1,0 +1,158 @@
+// Composes the grid report of a generated catalogue's browse view (TitleSort, every title) read
+// through the browse grid's model, as the main window hands it to the preview, and writes it as
+// a PDF. Reports the time to the first page, the whole composition, and the peak resident memory.
+// Usage: rs_bench_grid_report [titles] (default 1000000). The catalogue is generated once into
+// $RS_BENCH_DIR (default <temp>/reelshelf-bench) and reused.
+#include "CatalogueGenerator.h"
+#include "browse/BrowseGridModel.h"
+#include "catalogue/Engine.h"
+#include "common/Clock.h"
+#include "common/Printers.h"
+#include "common/Prompt.h"
+#include "reports/ReportComposer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace rs;
+
+namespace {
+
+class OnePrinter final : public Printers {
+public:
+    QStringList devices() const override { return {QStringLiteral("Bench")}; }
+    QString defaultDevice() const override { return QStringLiteral("Bench"); }
+    PrinterId describe(const QString& d) const override { return {d, QStringLiteral("bench"), QStringLiteral("none")}; }
+    bool supportsPaperSize(const QString&, int) const override { return true; }
+};
+
+class SilentPrompt final : public Prompt {
+public:
+    MsgAnswer message(const Message&) override { return MsgAnswer::Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    void beep() override {}
+};
+
+// The grid as the main window's report host reads it: through the model's small row window.
+class ModelRows final : public GridRowSource {
+public:
+    explicit ModelRows(const BrowseGridModel& model) : m_model(model) {}
+    int rowCount() const override { return m_model.gridRows() - 1; }
+    QString cellText(int gridRow, int column) const override { return m_model.cellText(gridRow, column); }
+
+private:
+    const BrowseGridModel& m_model;
+};
+
+class TimedComposer final : public ReportComposer {
+public:
+    using ReportComposer::ReportComposer;
+    void pageEnded(int page) override
+    {
+        if (page == 1 && firstPageMs < 0) {
+            firstPageMs = timer.nsecsElapsed() / 1e6;
+            firstPageRss = residentMegabytes();
+        }
+        ReportComposer::pageEnded(page);
+    }
+    static long residentMegabytes()
+    {
+        QFile f(QStringLiteral("/proc/self/statm"));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> parts = f.readAll().split(' ');
+        return parts.size() > 1 ? parts[1].toLong() * 4096 / 1048576 : -1;
+    }
+    QElapsedTimer timer;
+    double firstPageMs = -1;
+    long firstPageRss = -1;
+};
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int titles = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QString dir = qEnvironmentVariable("RS_BENCH_DIR");
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/reelshelf-bench");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/engine-%1.mdb").arg(titles);
+    if (!QFileInfo::exists(path)) {
+        QElapsedTimer gen;
+        gen.start();
+        bench::generateCatalogue(path, titles);
+        std::printf("generated %d titles in %.1f s\n", titles, gen.elapsed() / 1000.0);
+    }
+
+    Engine db;
+    DataSource Data1(db);
+    Data1.setDatabaseName(path);
+    Data1.setRecordSource(QStringLiteral("TitleSort"));
+    QElapsedTimer open;
+    open.start();
+    Data1.refresh();
+    const int count = Data1.recordset()->recordCount();
+    BrowseGridModel model(Data1);
+    model.setGridRows(count + 1);
+    ModelRows grid(model);
+    const double openSeconds = open.elapsed() / 1000.0;
+    const long openRss = TimedComposer::residentMegabytes();
+
+    OnePrinter printers;
+    SilentPrompt prompt;
+    SystemClock clock;
+    NullReportProgress progress;
+    NullReportWindow window;
+    PageEngine engine(&printers);
+    engine.setDevice(QString());
+    ReportSettings settings;
+    settings.request = ReportRequest{int(ReportKind::Grid), count, QStringLiteral("Video Title"), {}, {}, {}};
+    settings.font = ReportFont{QStringLiteral("Arial"), 10, QStringLiteral("Normal")};
+    settings.style = 2;
+    settings.printUserName = true;
+    settings.userName = QStringLiteral("Bench");
+    settings.dataFilePath = path;
+    TimedComposer composer(engine, settings, prompt, clock, progress, window);
+
+    ReportInput input;
+    input.grid = &grid;
+    composer.timer.start();
+    composer.composeDocument(input);
+    const double total = composer.timer.elapsed() / 1000.0;
+    const long composedRss = TimedComposer::residentMegabytes();
+    const long composedPeak = peakMegabytes();
+
+    QTemporaryDir out;
+    QElapsedTimer pdfTimer;
+    pdfTimer.start();
+    const QString pdf = out.filePath(QStringLiteral("grid.pdf"));
+    const bool ok = engine.writePdf(pdf);
+    const double pdfSeconds = pdfTimer.elapsed() / 1000.0;
+
+    std::printf("grid report of %d titles (%d rows listed): view opened in %.2f s (RSS %ld MB)\n", count,
+                composer.recordCounter(), openSeconds, openRss);
+    std::printf("  first page %.3f s (RSS then %ld MB); %d pages in %.2f s; RSS after composing %ld MB, peak %ld MB\n",
+                composer.firstPageMs / 1000.0, composer.firstPageRss, engine.pageCount(), total, composedRss,
+                composedPeak);
+    std::printf("  PDF %.2f s (%.1f MB)%s; peak RSS at the end %ld MB\n", pdfSeconds,
+                QFileInfo(pdf).size() / 1048576.0, ok ? "" : " FAILED", peakMegabytes());
+    Data1.release();
+    return ok ? 0 : 1;
+}
