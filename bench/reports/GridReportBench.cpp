@@ -9,6 +9,7 @@
 #include "common/Clock.h"
 #include "common/Printers.h"
 #include "common/Prompt.h"
+#include "reports/PagePack.h"
 #include "reports/ReportComposer.h"
 
 #include <QDir>
@@ -17,7 +18,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace rs;
@@ -59,19 +62,28 @@ public:
             firstPageMs = timer.nsecsElapsed() / 1e6;
             firstPageRss = residentMegabytes();
         }
+        if (page % 50 == 0)
+            peakAnon = std::max(peakAnon, statusMegabytes("RssAnon:"));
         ReportComposer::pageEnded(page);
     }
-    static long residentMegabytes()
+    // A line of /proc/self/status in MB: "RssAnon:" is the heap and other private memory,
+    // "RssFile:" the pages of mapped files (the catalogue, which the engine maps), "VmHWM:" the
+    // peak resident set.
+    static long statusMegabytes(const char* key)
     {
-        QFile f(QStringLiteral("/proc/self/statm"));
+        QFile f(QStringLiteral("/proc/self/status"));
         if (!f.open(QIODevice::ReadOnly))
             return -1;
-        const QList<QByteArray> parts = f.readAll().split(' ');
-        return parts.size() > 1 ? parts[1].toLong() * 4096 / 1048576 : -1;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLong() / 1024;
+        return -1;
     }
+    static long residentMegabytes() { return statusMegabytes("VmRSS:"); }
     QElapsedTimer timer;
     double firstPageMs = -1;
     long firstPageRss = -1;
+    long peakAnon = 0;
 };
 
 long peakMegabytes()
@@ -114,6 +126,7 @@ int main(int argc, char** argv)
     ModelRows grid(model);
     const double openSeconds = open.elapsed() / 1000.0;
     const long openRss = TimedComposer::residentMegabytes();
+    const long openAnon = TimedComposer::statusMegabytes("RssAnon:");
 
     OnePrinter printers;
     SilentPrompt prompt;
@@ -138,19 +151,32 @@ int main(int argc, char** argv)
     const double total = composer.timer.elapsed() / 1000.0;
     const long composedRss = TimedComposer::residentMegabytes();
     const long composedPeak = peakMegabytes();
+    composer.peakAnon = std::max(composer.peakAnon, TimedComposer::statusMegabytes("RssAnon:"));
+    const long composedFile = TimedComposer::statusMegabytes("RssFile:");
+
+    // What the finished pages take packed, from a sample of them.
+    qint64 sampleBytes = 0;
+    int samples = 0;
+    for (int p = 1; p <= engine.pageCount(); p += 97, ++samples)
+        sampleBytes += packPage(engine.page(p)).size();
+    const double packedMegabytes = samples ? double(sampleBytes) / samples * engine.pageCount() / 1048576.0 : 0;
+    std::printf("  pages kept packed: about %.0f MB (%.1f KB a page)\n", packedMegabytes,
+                samples ? double(sampleBytes) / samples / 1024.0 : 0);
 
     QTemporaryDir out;
     QElapsedTimer pdfTimer;
     pdfTimer.start();
     const QString pdf = out.filePath(QStringLiteral("grid.pdf"));
-    const bool ok = engine.writePdf(pdf);
+    const bool ok = qEnvironmentVariableIsSet("RS_BENCH_NO_PDF") || engine.writePdf(pdf);
     const double pdfSeconds = pdfTimer.elapsed() / 1000.0;
 
-    std::printf("grid report of %d titles (%d rows listed): view opened in %.2f s (RSS %ld MB)\n", count,
-                composer.recordCounter(), openSeconds, openRss);
+    std::printf("grid report of %d titles (%d rows listed): view opened in %.2f s (RSS %ld MB, private %ld MB)\n",
+                count, composer.recordCounter(), openSeconds, openRss, openAnon);
     std::printf("  first page %.3f s (RSS then %ld MB); %d pages in %.2f s; RSS after composing %ld MB, peak %ld MB\n",
                 composer.firstPageMs / 1000.0, composer.firstPageRss, engine.pageCount(), total, composedRss,
                 composedPeak);
+    std::printf("  of which private memory (heap) peaked at %ld MB and the mapped catalogue file held %ld MB\n",
+                composer.peakAnon, composedFile);
     std::printf("  PDF %.2f s (%.1f MB)%s; peak RSS at the end %ld MB\n", pdfSeconds,
                 QFileInfo(pdf).size() / 1048576.0, ok ? "" : " FAILED", peakMegabytes());
     Data1.release();
