@@ -62,7 +62,10 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
     e.setHeaderFont(FontStyle{QStringLiteral("Arial"), 8, true, false});
     e.setPageRules(1);
     const QString name = m_settings.userName.trimmed();
-    const QString right = m_settings.printUserName && !name.isEmpty() ? QStringLiteral("Video Library of ") + name : QString();
+    // The footer's parts are parted by "|": one inside the user's name would push the rest of it out.
+    const QString right = m_settings.printUserName && !name.isEmpty()
+        ? QStringLiteral("Video Library of ") + separatorSafe(name, u'|', QChar())
+        : QString();
     e.setFooter(texts.footerLeft + u'|' + u'|' + right);
 
     // 4. Printer check.

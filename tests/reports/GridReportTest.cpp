@@ -175,6 +175,8 @@ TEST_F(GridReport, BoldReportFontPrintsEveryRowBold)
 TEST_F(GridReport, SeparatorsInsideValuesDoNotShiftCells)
 {
     settings.request.sortLabel = QStringLiteral("Star(s) | Title \u00A8");
+    settings.printUserName = true;
+    settings.userName = QStringLiteral(" Smith | Jones \u00A8 ");
     ListedGrid grid({{QStringLiteral("Rock | Roll"), QStringLiteral("A \u00A8 B"), QStringLiteral("|"),
                       QStringLiteral("\u00A8"), QStringLiteral("7"), QStringLiteral("End|")},
                      {QStringLiteral("Next"), QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("M"),
@@ -191,6 +193,8 @@ TEST_F(GridReport, SeparatorsInsideValuesDoNotShiftCells)
                                               QStringLiteral("|"), QStringLiteral("\u00A8"), QStringLiteral("7"),
                                               QStringLiteral("End|")}));
     EXPECT_EQ(rowTexts(body, 2)[4], QStringLiteral("8"));
+    EXPECT_EQ(engine.footer(),
+              QStringLiteral("Reelshelf - Current 'Browse Records' Grid||Video Library of Smith \u00A6 Jones \u00A8"));
 
     QBuffer html;
     html.open(QIODevice::WriteOnly);
