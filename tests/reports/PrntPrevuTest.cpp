@@ -95,7 +95,7 @@ struct Window : ::testing::Test {
     }
     ~Window() override { Data1.release(); }
 
-    std::unique_ptr<PrntPrevu> open(int kind = 0, int count = 120)
+    std::unique_ptr<PrntPrevu> open(int kind = 0, int count = 120, const GridRowSource* grid = nullptr)
     {
         PreviewContext ctx;
         ctx.services = services.services();
@@ -103,6 +103,7 @@ struct Window : ::testing::Test {
         ctx.dataFile = path;
         ctx.programFolder = dir.path();
         ctx.input.data1 = &Data1;
+        ctx.input.grid = grid;
         ctx.output = &output;
         ctx.setupDialogs = &setup;
         ctx.fontChooser = &fonts;
@@ -167,6 +168,38 @@ TEST_F(Window, LoadComposesAndShowsTheSetup)
         EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(find<QPushButton>(*w, "cmdWhatsThis")->accessibleName(),
               QStringLiteral("View What's This help (click, then click on a field or control for popup help)"));
+}
+
+// Rows of a grid as shown.
+class ShownGrid final : public GridRowSource {
+public:
+    int rowCount() const override { return 90; }
+    QString cellText(int row, int column) const override
+    {
+        return column == 0 ? QStringLiteral("Grid title %1").arg(row) : QStringLiteral("c%1").arg(column);
+    }
+};
+
+TEST_F(Window, GridReportHasNoNotesEvenAfterResetDefaults)
+{
+    ShownGrid grid;
+    auto w = open(int(ReportKind::Grid), grid.rowCount(), &grid);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Reelshelf Report - Currently Displayed Grid records"));
+    EXPECT_EQ(w->engine().documentTitle(), QStringLiteral("Reelshelf - Current 'Browse Records' Grid - Sorted by "));
+    auto* notes = find<QCheckBox>(*w, "chkInclNotes");
+    EXPECT_FALSE(notes->isEnabled());
+    EXPECT_FALSE(notes->isChecked());
+    // Whatever set the box, the defaults and the composition clear and disable it again.
+    notes->setEnabled(true);
+    notes->setChecked(true);
+    w->cmdDefaults_Click();
+    EXPECT_FALSE(notes->isEnabled());
+    EXPECT_FALSE(notes->isChecked());
+    EXPECT_FALSE(w->settings().includeNotes);
+    EXPECT_EQ(w->compositions(), 2);
+    EXPECT_EQ(find<QLineEdit>(*w, "txtPgs_1")->text(), QString::number(w->engine().pageCount()));
+    EXPECT_GE(w->engine().pageCount(), 2);
 }
 
 TEST_F(Window, ZoomingByKeysUpdatesTheCaption)
