@@ -63,6 +63,56 @@ double cliMs(const QString& path, const QString& sql)
     });
 }
 
+// RS_BENCH_ONLY=word[,word...] runs only the measurements whose label holds one of the words.
+bool wanted(const QString& label)
+{
+    const QString only = qEnvironmentVariable("RS_BENCH_ONLY");
+    if (only.isEmpty())
+        return true;
+    for (const QString& word : only.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (label.contains(word))
+            return true;
+    return false;
+}
+
+void runCli(const QString& path, const QString& sql)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("sqlite3"), {path, sql});
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0)
+        std::fprintf(stderr, "sqlite3 failed on: %s\n%s\n", qPrintable(sql), p.readAllStandardError().constData());
+}
+
+// Our work and the tool's, one after the other in each of the runs, so a machine busy with other
+// work weighs on both alike; prints the medians and the median of the runs' ratios.
+void comparePaired(const char* what, const QString& path, const std::function<void()>& work, const QString& sql)
+{
+    if (!haveCli) {
+        std::printf("  %-46s %9.1f ms\n", what, timeMs(work));
+        return;
+    }
+    constexpr int Pairs = 5;
+    work();
+    runCli(path, sql);
+    std::vector<double> ours, theirs, ratios;
+    for (int i = 0; i < Pairs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ours.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        runCli(path, sql);
+        theirs.push_back(double(t.nsecsElapsed()) / 1e6);
+        ratios.push_back(ours.back() / theirs.back());
+    }
+    std::printf("  %-46s %9.1f ms   sqlite3 %9.1f ms   ratio %.2f (paired, best %.1f / %.1f ms)\n", what, median(ours),
+                median(theirs), median(ratios), *std::min_element(ours.begin(), ours.end()),
+                *std::min_element(theirs.begin(), theirs.end()));
+    std::fflush(stdout);
+}
+
 void report(const char* what, double ms, double cli = 0)
 {
     if (cli > 0)
@@ -112,6 +162,7 @@ void benchFile(const QString& path, int titles)
     std::printf("\n%d titles: %s (%.1f MB)\n", titles, qPrintable(path), double(QFileInfo(path).size()) / 1048576.0);
 
     // Open the file, run TitleSort, take its count and read the first 100 rows.
+    if (wanted(QStringLiteral("open"))) {
     const double first100 = timeMs([&] {
         Engine engine;
         DataSource ds(engine);
@@ -129,40 +180,48 @@ void benchFile(const QString& path, int titles)
     });
     report("open + TitleSort count + first 100 rows", first100,
            cliMs(path, QStringLiteral("SELECT count(*) FROM TitleSort; SELECT * FROM TitleSort LIMIT 100;")));
+    }
 
     const QStringList views = {QStringLiteral("TitleSort"),  QStringLiteral("StarSort"),
                                QStringLiteral("CategorySort"), QStringLiteral("MediaSort"),
                                QStringLiteral("VolumeSort"), QStringLiteral("LocationSort")};
     for (const QString& view : views) {
-        const double ms = timeMs([&] {
+        if (!wanted(QStringLiteral("walk ") + view))
+            continue;
+        const QByteArray label = ("walk " + view).toUtf8();
+        comparePaired(label.constData(), path, [&] {
             Engine engine;
             DataSource ds(engine);
             ds.setDatabaseName(path);
             ds.setRecordSource(view);
             ds.refresh();
             walk(*ds.recordset());
-        });
-        const QByteArray label = ("walk " + view).toUtf8();
-        report(label.constData(), ms, cliMs(path, QStringLiteral("SELECT * FROM ") + view));
+        }, QStringLiteral("SELECT * FROM ") + view);
     }
 
     // The "S" entry of the title-letter list. The tool has no Jet Like: it gets the nearest plain form,
     // kept off the title index ("+"), whose order is ours and not the tool's built-in NOCASE.
-    const QString letter = QStringLiteral("Select * From Recordings Where [Video Title] Like '[SŠ]*' ORDER BY [Video Title];");
-    int letterCount = 0;
-    const double letterMs = timeMs([&] {
-        Engine engine;
-        DataSource ds(engine);
-        ds.setDatabaseName(path);
-        ds.setRecordSource(letter);
-        ds.refresh();
-        letterCount = ds.recordset()->recordCount();
-        walk(*ds.recordset());
-    });
-    const QByteArray letterLabel = QStringLiteral("letter view S (%1 titles), walked").arg(letterCount).toUtf8();
-    report(letterLabel.constData(), letterMs,
-           cliMs(path, QString::fromUtf8("SELECT * FROM Recordings WHERE +[Video Title] LIKE 'S%' OR +[Video Title] "
-                                         "LIKE 'Š%' ORDER BY [Video Title];")));
+    if (wanted(QStringLiteral("letter view"))) {
+        const QString letter = QStringLiteral("Select * From Recordings Where [Video Title] Like '[SŠ]*' ORDER BY "
+                                              "[Video Title];");
+        int letterCount = 0;
+        const auto letterWalk = [&] {
+            Engine engine;
+            DataSource ds(engine);
+            ds.setDatabaseName(path);
+            ds.setRecordSource(letter);
+            ds.refresh();
+            letterCount = ds.recordset()->recordCount();
+            walk(*ds.recordset());
+        };
+        letterWalk();
+        const QByteArray letterLabel = QStringLiteral("letter view S (%1 titles), walked").arg(letterCount).toUtf8();
+        comparePaired(letterLabel.constData(), path, letterWalk,
+                      QString::fromUtf8("SELECT * FROM Recordings WHERE +[Video Title] LIKE 'S%' OR +[Video Title] "
+                                        "LIKE 'Š%' ORDER BY [Video Title];"));
+    }
+    if (!wanted(QStringLiteral("FindFirst")) || !wanted(QStringLiteral("compact")))
+        return; // the rest runs only with everything
 
     // FindFirst on a RecID, on an open TitleSort record set, spread over the file.
     {

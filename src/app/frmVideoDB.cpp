@@ -72,6 +72,12 @@ frmVideoDB::frmVideoDB(AppContext& ctx, QWidget* parent)
     m_dcCats->setObjectName(QStringLiteral("dcCats"));
     m_dcMedia = new DataSource(m_engine, this);
     m_dcMedia->setObjectName(QStringLiteral("dcMedia"));
+    // A file of an earlier revision is brought up to date as it opens: the please-wait box shows how far.
+    m_engine.setUpgradeProgress([this](int percent) {
+        if (HoldIt* box = m_holdIt.box(); box && !box->meterVisible())
+            m_holdIt.show(box->message(), true);
+        m_holdIt.meter(percent);
+    });
 
     m_store = m_ctx.userStorePath.isEmpty()
         ? std::make_unique<UserStore>(QStringLiteral("Reelshelf"), m_state.storeName)

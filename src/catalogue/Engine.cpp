@@ -65,6 +65,7 @@ struct Engine::Impl {
     ErrorLog log = std::make_shared<QVector<EngineErrorInfo>>();
     qint64 recordLimit = RecordSourceLimit;
     std::map<QString, std::weak_ptr<Database>> files;
+    UpgradeProgress upgradeProgress;
 
     std::shared_ptr<Database> find(const QString& absolute)
     {
@@ -114,7 +115,7 @@ std::shared_ptr<Database> Engine::open(const QString& path)
         const bool earlier = catalogueSchemaVersion(ro) < CatalogueSchemaVersion;
         sqlite3_close_v2(ro);
         if (earlier)
-            upgradeCatalogue(absolute);
+            upgradeCatalogue(absolute, m_impl->upgradeProgress);
         sqlite3* rw = openConnection(absolute, false);
         // Reads come straight from the mapped file instead of being copied page by page; this is what
         // keeps walking a million records close to the speed of a plain SELECT.
@@ -200,6 +201,11 @@ void Engine::setRecordSourceLimit(qint64 limit)
             db->setRecordLimit(limit);
 }
 
+void Engine::setUpgradeProgress(std::function<void(int percent)> progress)
+{
+    m_impl->upgradeProgress = std::move(progress);
+}
+
 // ---- DataSource ----
 
 DataSource::DataSource(Engine& engine, QObject* parent) : QObject(parent), m_engine(engine) {}
@@ -219,6 +225,11 @@ void DataSource::refresh()
     // The engine refuses an empty path (3024) and lists the error like every other failure.
     if (m_path.isEmpty() || !m_db || !m_db->isOpen() || m_db->path() != QFileInfo(m_path).absoluteFilePath())
         m_db = m_engine.open(m_path);
+    // The same records asked for again with nothing changed since: their keys need not be read again.
+    if (auto* same = dynamic_cast<SqlRecordset*>(m_recordset.get()); same && same->rewind(m_db.get(), m_source)) {
+        emit recordsetReset();
+        return;
+    }
     std::unique_ptr<SqlRecordset> rs;
     try {
         rs = std::make_unique<SqlRecordset>(m_db, m_source);

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -193,6 +194,9 @@ public:
     QVector<EngineErrorInfo> errors() const;
     // The most records one record source may give (RecordSourceLimit unless lowered).
     void setRecordSourceLimit(qint64 limit);
+    // Told how far it has come, 0 to 100, while open() brings a file of an earlier schema revision
+    // up to date, which takes a while for a large catalogue.
+    void setUpgradeProgress(std::function<void(int percent)> progress);
 
 private:
     struct Impl;

@@ -76,7 +76,8 @@ void SqlRecordset::analyse(const QString& recordSource)
     if (s.isEmpty())
         fail(err::UnknownSource, QStringLiteral("The record source is empty."));
     bool isTable = false;
-    if (isQueryText(s)) {
+    m_named = !isQueryText(s);
+    if (!m_named) {
         m_selectSql = s;
     } else {
         QString name = s;
@@ -178,10 +179,41 @@ void SqlRecordset::analyse(const QString& recordSource)
     m_baseTable = table;
 }
 
+std::array<qint64, 4> SqlRecordset::fileStamp() const
+{
+    sqlite3* h = m_db->handle();
+    qint64 version = -1;
+    {
+        // Changes whenever another connection commits to the file.
+        Statement st(h, QStringLiteral("PRAGMA data_version"));
+        if (st.step())
+            version = st.int64(0);
+    }
+    return {m_db->changeCount(), qint64(sqlite3_total_changes64(h)), version, m_db->recordLimit()};
+}
+
+bool SqlRecordset::rewind(const Database* db, const QString& recordSource)
+{
+    if (!m_open || !m_named || m_db.get() != db || !m_db->isOpen() || recordSource != m_source)
+        return false;
+    try {
+        if (fileStamp() != m_loadStamp)
+            return false;
+    } catch (const EngineError&) {
+        return false;
+    }
+    discardEdit();
+    m_pos = 0;
+    m_gap = false;
+    m_noMatch = false;
+    return true;
+}
+
 void SqlRecordset::loadKeys()
 {
     sqlite3* h = m_db->handle();
     m_db->renewSortKeys(); // changes made past the engine's own write paths
+    m_loadStamp = fileStamp();
     m_keys.clear();
     m_rows.clear();
     m_winStamp = -1;
@@ -209,13 +241,26 @@ void SqlRecordset::loadKeys()
             }
             return;
         }
+        // Room for every row the base table could give, so a million keys are not copied over and
+        // over while the vector grows; the room is given back when much of it went unused.
+        qint64 highest = 0;
+        if (!m_baseTable.isEmpty()) {
+            Statement last(h, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteName(m_baseTable)));
+            if (last.step())
+                highest = last.int64(0);
+        }
+        m_keys.reserve(size_t(std::clamp<qint64>(highest, 0, m_db->recordLimit())));
         Statement st(h, m_keysSql);
         while (st.step()) {
             if (qint64(m_keys.size()) >= m_db->recordLimit())
                 tooMany();
             m_keys.push_back(st.int64(0));
         }
-        m_keys.shrink_to_fit();
+        if (m_keys.size() < m_keys.capacity() / 4 * 3)
+            m_keys.shrink_to_fit();
+        // A query text that picks out a small part of its table is not run a second time for a walk
+        // (it would read the whole table again): its rows are read by key instead.
+        m_streamWorth = m_named || qint64(m_keys.size()) * 4 >= highest;
     } catch (...) {
         // A set that could not be loaded holds nothing, rather than part of its records.
         m_keys.clear();
@@ -446,7 +491,7 @@ const QVariant* SqlRecordset::cachedRow(int pos) const
     }
     // Start a walk on the second window read in a row from the top; the first screen of a grid
     // alone never starts one.
-    if (m_streamNext < 0 && sequential && pos <= 4 * WindowSize && !m_streamSql.isEmpty()) {
+    if (m_streamNext < 0 && sequential && pos <= 4 * WindowSize && m_streamWorth && !m_streamSql.isEmpty()) {
         if (!m_stream)
             m_stream = Statement(m_db->handle(), m_streamSql);
         m_stream.reset();

@@ -8,6 +8,7 @@
 #include "Engine.h"
 
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <new>
@@ -25,6 +26,10 @@ public:
     void setNotifiers(std::function<void()> currentChanged, std::function<void()> reset);
     // The file was closed under the record set: everything after this fails with 3420.
     void invalidate();
+    // For the same named source (a table or saved query) of the same file asked for again: when
+    // nothing has changed the file since the keys were read, by this connection or any other, the
+    // set starts over at its first record as a new one would, and true is returned.
+    bool rewind(const Database* db, const QString& recordSource);
 
     // The statement that gives the rows, and the table that takes changes (empty: read-only).
     const QString& selectSql() const { return m_selectSql; }
@@ -62,6 +67,8 @@ private:
 
     void analyse(const QString& recordSource);
     void loadKeys();
+    // What tells whether the file has changed since the keys were read.
+    std::array<qint64, 4> fileStamp() const;
     void checkOpen() const;
     void checkWritable() const;
     bool hasCurrent() const;
@@ -96,6 +103,8 @@ private:
     bool m_materialized = false;  // rows read whole (no key)
     bool m_isTable = false;       // the source is a table: rows in key order
     bool m_findInBase = false;    // a sort view: find searches its base table, unsorted
+    bool m_named = false;         // the source is a table or saved query, not a query text
+    std::array<qint64, 4> m_loadStamp{};
 
     std::vector<qint64> m_keys;
     std::vector<QVector<QVariant>> m_rows; // materialized sources only
@@ -126,6 +135,7 @@ private:
     mutable Statement m_stream;
     mutable int m_streamNext = -1; // position of the stream's next row; -1 when not running
     mutable qint64 m_streamStamp = -1;
+    bool m_streamWorth = false;    // the record source is cheap enough to run again for a walk
 
     QString m_findCriteria;
     qint64 m_findStamp = -1;

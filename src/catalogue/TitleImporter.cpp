@@ -2,8 +2,12 @@
 
 #include "catalogue/Database.h"
 #include "catalogue/ImportRequest.h"
+#include "catalogue/SortKeyLoader.h"
 
 #include <sqlite3.h>
+
+#include <array>
+#include <optional>
 
 namespace rs {
 
@@ -13,6 +17,14 @@ namespace {
 constexpr qint64 kProgressEvery = 2048;
 
 QString listKey(const QString& item) { return TitleImporter::titleKey(item); }
+
+// An import into an empty catalogue, or of more than half as many titles as it holds, builds the
+// sort key indexes afresh instead of changing them title by title.
+// Bytes of a source file per title, for guessing how many titles it holds before reading it.
+constexpr qint64 kBytesPerTitle = 100;
+
+// The UTF-8 of a value; null for an empty one, which is stored as NULL.
+QByteArray storedText(const QString& value) { return value.isEmpty() ? QByteArray() : value.toUtf8(); }
 
 } // namespace
 
@@ -44,14 +56,26 @@ void TitleImporter::loadExisting()
 
 ImportSummary TitleImporter::plan(ImportSource& source, ExistingTitles existing, const ImportProgress& progress)
 {
-    return pass(source, existing, progress, false);
+    return pass(source, existing, progress, nullptr, false);
 }
 
 ImportSummary TitleImporter::run(ImportSource& source, ExistingTitles existing, const ImportProgress& progress)
 {
     m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        ImportSummary summary = pass(source, existing, progress, true);
+        qint64 held = 0;
+        {
+            Statement count(m_db.handle(), QStringLiteral("SELECT count(*) FROM Recordings"));
+            if (count.step())
+                held = count.int64(0);
+        }
+        const qint64 coming = source.size() / kBytesPerTitle;
+        std::optional<SortKeyLoader> loader;
+        if (held == 0 || coming > held / 2)
+            loader.emplace(m_db.handle());
+        ImportSummary summary = pass(source, existing, progress, loader ? &*loader : nullptr);
+        if (loader && !m_cancelled)
+            loader->finish();
         if (m_cancelled) {
             m_db.exec(QStringLiteral("ROLLBACK"));
             return ImportSummary{};
@@ -66,7 +90,7 @@ ImportSummary TitleImporter::run(ImportSource& source, ExistingTitles existing, 
 }
 
 ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing, const ImportProgress& progress,
-                                  bool write)
+                                  SortKeyLoader* keys, bool write)
 {
     loadExisting();
     m_cancelled = false;
@@ -120,10 +144,21 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
         addToList(record[int(ImportField::Category)], m_categories, newCats, s.newCategories, addCat);
         addToList(record[int(ImportField::Media)], m_media, newMedia, s.newMedia, addMedia);
         if (write) {
-            insert.reset();
-            for (int f = 0; f < kImportFieldCount; ++f)
-                insert.bind(f + 1, record[f].isEmpty() ? QVariant() : QVariant(record[f]));
+            std::array<QByteArray, kImportFieldCount> text;
+            sqlite3_stmt* st = insert.get();
+            sqlite3_reset(st);
+            for (int f = 0; f < kImportFieldCount; ++f) {
+                text[size_t(f)] = storedText(record[f]);
+                if (text[size_t(f)].isNull())
+                    sqlite3_bind_null(st, f + 1);
+                else
+                    sqlite3_bind_text(st, f + 1, text[size_t(f)].constData(), int(text[size_t(f)].size()),
+                                      SQLITE_STATIC);
+            }
             insert.step();
+            if (keys)
+                keys->add(sqlite3_last_insert_rowid(m_db.handle()),
+                          {text[0], text[1], text[2], text[3], text[4], text[5]});
         }
         ++s.added;
     }

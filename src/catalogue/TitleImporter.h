@@ -9,6 +9,7 @@
 namespace rs {
 
 class Database;
+class SortKeyLoader;
 
 enum class ExistingTitles { AddAnyway, Skip };
 
@@ -46,8 +47,9 @@ public:
     static QString titleKey(const QString& title);
 
 private:
+    // Writes when write is true; keys, when given, takes each added title's sort keys.
     ImportSummary pass(ImportSource& source, ExistingTitles existing, const ImportProgress& progress,
-                       bool write);
+                       SortKeyLoader* keys, bool write = true);
     void loadExisting();
 
     Database& m_db;

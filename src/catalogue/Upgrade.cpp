@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #ifdef Q_OS_UNIX
@@ -21,6 +22,11 @@
 namespace rs {
 
 namespace {
+
+// About how many virtual machine instructions each step of an upgrade runs per title.
+constexpr qint64 CopyInstructions = 23;
+constexpr qint64 KeyInstructions = 88;
+constexpr qint64 CheckInstructions = 15;
 
 struct Connections {
     sqlite3* hold = nullptr; // keeps writers out of the original until the swap
@@ -57,6 +63,58 @@ void syncPath(const QString& path)
 #endif
 }
 
+// Moves the meter through one step of the upgrade while SQLite works: the step's share of the meter
+// is filled as the virtual machine runs through about the number of instructions the step takes.
+class Meter {
+public:
+    Meter(const UpgradeProgress& report, qint64 rows) : m_report(report), m_rows(std::max<qint64>(rows, 1)) {}
+
+    // Work on db from here on fills the meter from its present value up to percent.
+    void step(sqlite3* db, int percent, qint64 instructionsPerRow)
+    {
+        if (!m_report)
+            return;
+        m_from = m_shown;
+        m_to = percent;
+        m_done = 0;
+        m_expected = std::max<qint64>(1, m_rows * instructionsPerRow / Every);
+        sqlite3_progress_handler(db, Every, &Meter::tick, this);
+    }
+    void stop(sqlite3* db)
+    {
+        if (db)
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        show(m_to);
+    }
+    void show(int percent)
+    {
+        if (m_report && percent > m_shown) {
+            m_shown = percent;
+            m_report(percent);
+        }
+    }
+
+private:
+    static constexpr int Every = 100000; // instructions between two looks at the meter
+
+    static int tick(void* self)
+    {
+        auto* m = static_cast<Meter*>(self);
+        ++m->m_done;
+        const qint64 share = std::min(m->m_done, m->m_expected);
+        m->show(m->m_from + int((m->m_to - m->m_from) * share / m->m_expected));
+        return 0;
+    }
+
+    const UpgradeProgress& m_report;
+    qint64 m_rows;
+    int m_shown = -1;
+    int m_from = 0;
+    int m_to = 0;
+    qint64 m_done = 0;
+    qint64 m_expected = 1;
+};
+
 void removeLeftovers(const QFileInfo& file)
 {
     const QString prefix = QLatin1Char('.') + file.fileName() + QLatin1Char('.');
@@ -75,7 +133,7 @@ void removeLeftovers(const QFileInfo& file)
 
 } // namespace
 
-bool upgradeCatalogue(const QString& path)
+bool upgradeCatalogue(const QString& path, const UpgradeProgress& progress)
 {
     const QFileInfo given(path);
     const QString target = given.canonicalFilePath().isEmpty() ? given.absoluteFilePath() : given.canonicalFilePath();
@@ -97,12 +155,22 @@ bool upgradeCatalogue(const QString& path)
 
     const QString work = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
         + QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1String(UpgradeSuffix);
+    qint64 rows = 0;
+    {
+        Statement count(c.hold, QStringLiteral("SELECT count(*) FROM Recordings"));
+        if (count.step())
+            rows = count.int64(0);
+    }
+    Meter meter(progress, rows);
+    meter.show(0);
     try {
         c.read = openConnection(target, true);
         {
             Statement copy(c.read, QStringLiteral("VACUUM INTO ?"));
             copy.bind(1, work);
+            meter.step(c.read, 30, CopyInstructions);
             copy.step();
+            meter.stop(c.read);
         }
         sqlite3_close_v2(c.read);
         c.read = nullptr;
@@ -110,11 +178,16 @@ bool upgradeCatalogue(const QString& path)
         c.work = openConnection(work, false);
         // A working copy cut short is thrown away whole, so it needs no journal.
         run(c.work, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536;");
+        meter.step(c.work, 80, KeyInstructions);
         installSortKeys(c.work);
+        meter.stop(c.work);
         run(c.work, QByteArray("PRAGMA user_version = " + QByteArray::number(CatalogueSchemaVersion)).constData());
         {
             Statement check(c.work, QStringLiteral("PRAGMA quick_check"));
-            if (!check.step() || check.value(0).toString() != QLatin1String("ok"))
+            meter.step(c.work, 99, CheckInstructions);
+            const bool ok = check.step() && check.value(0).toString() == QLatin1String("ok");
+            meter.stop(c.work);
+            if (!ok)
                 throw EngineError(3043, QStringLiteral("The upgraded copy of '%1' failed its check.").arg(path));
         }
         const int rc = sqlite3_close(c.work);
@@ -130,6 +203,7 @@ bool upgradeCatalogue(const QString& path)
             throw EngineError(3043, QStringLiteral("The upgraded file could not replace '%1': %2.")
                                         .arg(path, QString::fromLocal8Bit(ec.message().c_str())));
         syncPath(info.absolutePath());
+        meter.show(100);
     } catch (...) {
         sqlite3_close_v2(c.work);
         c.work = nullptr;

@@ -5,10 +5,12 @@
 #include "catalogue/Database.h"
 #include "catalogue/Engine.h"
 #include "catalogue/ImportSource.h"
+#include "catalogue/SortKeys.h"
 #include "catalogue/TitleImporter.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <zip.h>
@@ -366,11 +368,53 @@ TEST_F(ImportFixture, CancelOrABadRowLateInTheFileWritesNothing)
     EXPECT_EQ(importErrorOf([&] { importer.run(broken, ExistingTitles::Skip); }),
               "The file ends inside a quoted field.");
     EXPECT_EQ(digest(), before);
+    EXPECT_TRUE(sortKeysIntact(db->handle())) << "the sort orders' indexes and triggers are back as they were";
 
     CsvImportSource ok(good, {}, mapping, true);
     EXPECT_EQ(importer.run(ok, ExistingTitles::Skip).added, 5000);
     EXPECT_FALSE(importer.cancelled());
     EXPECT_EQ(rows("SELECT count(*) FROM Recordings"), (QList<QStringList>{{S("5002")}}));
+}
+
+// Whether the import changes the key indexes title by title (a few titles into a fuller catalogue)
+// or builds them afresh (many titles), every title ends up with its keys in place.
+TEST_F(ImportFixture, SmallAndLargeImportsLeaveEveryTitleInItsPlace)
+{
+    const QStringList initials = S("a|É|z|Ö|7|B|é|Ç|v| s").split(u'|');
+    const auto csvOf = [&](int n) {
+        QByteArray csv = "Title,Cast,Genre,Format,Vol,Shelf\n";
+        for (int i = 0; i < n; ++i)
+            csv += (initials.at(i % initials.size()) + S("title %1,Star %2,%3,DVD,%4,%5\n")
+                                                           .arg(i % 37)
+                                                           .arg(i % 11)
+                                                           .arg(i % 3 ? S("Drama") : S("comédie"))
+                                                           .arg(i % 5 ? QString::number(i / 4) : QString())
+                                                           .arg(i % 2 ? S("Shelf") : QString()))
+                       .toUtf8();
+        return csv;
+    };
+    const QVector<ImportField> mapping = guessImportMapping(S("Title,Cast,Genre,Format,Vol,Shelf").split(u','));
+    TitleImporter importer(*db);
+    for (int n : {3000, 1}) {
+        SCOPED_TRACE(n);
+        CsvImportSource source(dir.write(S("many.csv"), csvOf(n)), {}, mapping, true);
+        EXPECT_EQ(importer.run(source, ExistingTitles::AddAnyway).added, n);
+        EXPECT_TRUE(sortKeysIntact(db->handle()));
+        EXPECT_EQ(rows("SELECT count(*), sum(Stale) FROM rs_SortKeys"),
+                  rows("SELECT count(*), 0 FROM Recordings"));
+        EXPECT_EQ(rows("SELECT count(*) FROM Recordings AS r JOIN rs_SortKeys AS k ON k.RecID = r.RecID "
+                       "WHERE k.TitleKey IS NOT rs_sortkey(r.[Video Title]) OR k.StarKey IS NOT rs_sortkey(r.[Star(s)]) "
+                       "OR k.CategoryKey IS NOT rs_sortkey(r.[Category Type]) "
+                       "OR k.MediaKey IS NOT rs_sortkey(r.[Media Type]) OR k.VolumeKey IS NOT rs_sortkey(r.[Volume #]) "
+                       "OR k.LocationKey IS NOT rs_sortkey(r.Location)"),
+                  (QList<QStringList>{{S("0")}}));
+    }
+    db.reset();
+    engine.closeDefaultWorkspace();
+    QProcess stock;
+    stock.start(S("sqlite3"), {path, S("PRAGMA integrity_check; SELECT count(*) FROM TitleSort;")});
+    ASSERT_TRUE(stock.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(stock.readAllStandardOutput()), S("ok\n3003\n"));
 }
 
 } // namespace

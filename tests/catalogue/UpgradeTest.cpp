@@ -151,6 +151,29 @@ TEST(Upgrade, BringsATodaysCatalogueUpToDateInPlace)
     EXPECT_EQ(rs.field(7).toLongLong(), 301) << "the counter never goes back";
 }
 
+TEST(Upgrade, ReportsHowFarItHasComeWhileItWorks)
+{
+    TempFolder dir;
+    const QString path = makeRevision1Catalogue(dir, QStringLiteral("Old.mdb"), manyTitles(3000));
+    QList<int> steps;
+    Engine engine;
+    engine.setUpgradeProgress([&](int percent) { steps << percent; });
+    openSource(engine, path, QStringLiteral("TitleSort"));
+    ASSERT_GE(steps.size(), 4) << "the meter moves during the work, not only at its ends";
+    EXPECT_EQ(steps.first(), 0);
+    EXPECT_EQ(steps.last(), 100);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(std::adjacent_find(steps.begin(), steps.end()), steps.end()) << "each value told once";
+
+    // A file already up to date is opened without a word.
+    steps.clear();
+    engine.closeDefaultWorkspace();
+    Engine again;
+    again.setUpgradeProgress([&](int percent) { steps << percent; });
+    openSource(again, path, QStringLiteral("TitleSort"));
+    EXPECT_TRUE(steps.isEmpty());
+}
+
 TEST(Upgrade, ClearsWorkingCopiesAnInterruptedUpgradeLeft)
 {
     TempFolder dir;
