@@ -179,17 +179,17 @@ void SqlRecordset::analyse(const QString& recordSource)
     m_baseTable = table;
 }
 
-std::array<qint64, 4> SqlRecordset::fileStamp() const
+std::array<qint64, 5> SqlRecordset::fileStamp() const
 {
     sqlite3* h = m_db->handle();
-    qint64 version = -1;
-    {
-        // Changes whenever another connection commits to the file.
-        Statement st(h, QStringLiteral("PRAGMA data_version"));
-        if (st.step())
-            version = st.int64(0);
-    }
-    return {m_db->changeCount(), qint64(sqlite3_total_changes64(h)), version, m_db->recordLimit()};
+    // data_version changes whenever another connection commits to the file, schema_version with
+    // every change of a table, view or trigger, whoever made it.
+    const auto pragma = [h](const QString& sql) {
+        Statement st(h, sql);
+        return st.step() ? st.int64(0) : -1;
+    };
+    return {m_db->changeCount(), qint64(sqlite3_total_changes64(h)), pragma(QStringLiteral("PRAGMA data_version")),
+            pragma(QStringLiteral("PRAGMA schema_version")), m_db->recordLimit()};
 }
 
 bool SqlRecordset::rewind(const Database* db, const QString& recordSource)

@@ -68,7 +68,7 @@ private:
     void analyse(const QString& recordSource);
     void loadKeys();
     // What tells whether the file has changed since the keys were read.
-    std::array<qint64, 4> fileStamp() const;
+    std::array<qint64, 5> fileStamp() const;
     void checkOpen() const;
     void checkWritable() const;
     bool hasCurrent() const;
@@ -104,7 +104,7 @@ private:
     bool m_isTable = false;       // the source is a table: rows in key order
     bool m_findInBase = false;    // a sort view: find searches its base table, unsorted
     bool m_named = false;         // the source is a table or saved query, not a query text
-    std::array<qint64, 4> m_loadStamp{};
+    std::array<qint64, 5> m_loadStamp{};
 
     std::vector<qint64> m_keys;
     std::vector<QVector<QVariant>> m_rows; // materialized sources only

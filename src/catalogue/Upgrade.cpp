@@ -155,11 +155,11 @@ bool upgradeCatalogue(const QString& path, const UpgradeProgress& progress)
 
     const QString work = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
         + QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1String(UpgradeSuffix);
-    qint64 rows = 0;
+    qint64 rows = 0; // about how many titles: the highest RecID needs no walk through the file
     {
-        Statement count(c.hold, QStringLiteral("SELECT count(*) FROM Recordings"));
-        if (count.step())
-            rows = count.int64(0);
+        Statement highest(c.hold, QStringLiteral("SELECT max(rowid) FROM Recordings"));
+        if (highest.step())
+            rows = highest.int64(0);
     }
     Meter meter(progress, rows);
     meter.show(0);

@@ -1,8 +1,11 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
+#include "catalogue/Database.h"
 #include "catalogue/Schema.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace rs;
 using namespace rs::test;
@@ -404,6 +407,38 @@ TEST_F(RecordsetTest, RequerySeesChangesMadeThroughAnotherDataSource)
     EXPECT_EQ(browse->recordset()->field(0).toString(), QStringLiteral("Alien"));
     browse->recordset()->moveNext();
     EXPECT_EQ(browse->recordset()->field(0).toString(), QStringLiteral("Amadeus"));
+}
+
+TEST_F(RecordsetTest, RefreshingTheSameSourceStartsOverAndSeesEveryChangeSince)
+{
+    auto ds = source(QStringLiteral("TitleSort"));
+    Recordset* first = ds->recordset();
+    first->moveLast();
+    ds->refresh();
+    EXPECT_EQ(ds->recordset(), first) << "nothing changed: the keys already read serve again";
+    EXPECT_EQ(ds->recordset()->absolutePosition(), 0);
+    EXPECT_EQ(ds->recordset()->field(0).toString(), QStringLiteral("Alien"));
+
+    // A title added by another program.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO Recordings ([Video Title]) VALUES ('Aardvark')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    ds->refresh();
+    EXPECT_EQ(ds->recordset()->recordCount(), 6);
+    EXPECT_EQ(ds->recordset()->field(0).toString(), QStringLiteral("Aardvark"));
+
+    // A table changed in shape on the program's own connection.
+    ds->setRecordSource(QStringLiteral("Categories"));
+    ds->refresh();
+    const int fields = ds->recordset()->fieldCount();
+    ASSERT_EQ(sqlite3_exec(ds->database()->handle(), "ALTER TABLE Categories ADD COLUMN Extra TEXT", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ds->refresh();
+    EXPECT_EQ(ds->recordset()->fieldCount(), fields + 1);
 }
 
 TEST_F(RecordsetTest, ClosingTheWorkspaceMakesRecordsetsUnusableUntilRefreshed)
