@@ -12,6 +12,8 @@
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "reports/ui/PreviewLauncher.h"
+#include "reports/ui/frmCustomRept.h"
+#include "reports/ui/frmIndivStar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,6 +45,38 @@ ReportsHost::ReportsHost(frmVideoDB& window) : m_window(window)
 }
 
 ReportsHost::~ReportsHost() = default;
+
+void ReportsHost::customReport()
+{
+    m_commands->customReport([this]() -> std::optional<CustomDesign> {
+        const ProcessState& state = m_window.state();
+        frmCustomRept::Host host;
+        host.categories = state.categories;
+        host.media = state.media;
+        host.toolTipsOn = [this] { return m_window.menus().mnuHelpToolTips->isChecked(); };
+        host.showHelp = [this](int topic) { return m_window.help().showHelpTopic(topic); };
+        frmCustomRept dialog(*m_window.context().services.prompt, std::move(host), &m_window);
+        m_window.context().services.dialogs->run(dialog);
+        m_window.repaint();
+        if (dialog.tag() != QLatin1String("GO"))
+            return std::nullopt;
+        return dialog.design();
+    });
+}
+
+void ReportsHost::individualStarReport()
+{
+    m_commands->individualStarReport(m_window.detailText(1), [this](const QString& stars) -> std::optional<StarChoice> {
+        frmIndivStar dialog(*m_window.context().services.prompt,
+                            [this](int topic) { return m_window.help().showHelpTopic(topic); }, &m_window);
+        dialog.setCurrentStars(stars);
+        m_window.context().services.dialogs->run(dialog);
+        m_window.repaint();
+        if (dialog.tag() != QLatin1String("0") && dialog.tag() != QLatin1String("1"))
+            return std::nullopt;
+        return dialog.choice();
+    });
+}
 
 bool ReportsHost::fileOpen() const { return !m_window.state().currentFile.isEmpty(); }
 

@@ -23,6 +23,9 @@ public:
     ~ReportsHost() override;
 
     ReportCommands& commands() { return *m_commands; }
+    // The two reports over a dialog: the dialog runs modally here, the command does the rest.
+    void customReport();
+    void individualStarReport();
 
     // ReportBrowseView
     bool fileOpen() const override;

@@ -256,6 +256,9 @@ void frmVideoDB::connectCommands()
     for (const auto& [item, kind] : listings)
         connect(item, &QAction::triggered, this, [this, kind = kind] { m_reports->commands().fullListing(kind); });
     connect(m_menus.mnuReptGrid, &QAction::triggered, this, [this] { m_reports->commands().gridReport(); });
+    // The two reports over a dialog.
+    connect(m_menus.mnuReptIndivStar, &QAction::triggered, this, [this] { m_reports->individualStarReport(); });
+    connect(m_menus.mnuReptCustom, &QAction::triggered, this, [this] { m_reports->customReport(); });
 
     // Browse view (browse)
     BrowseCommands* browse = m_browseCommands.get();

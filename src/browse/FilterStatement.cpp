@@ -1,22 +1,10 @@
 #include "browse/FilterStatement.h"
 
+#include "catalogue/JetDialect.h"
+
 namespace rs {
 
-QString likeLiteral(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (c == u'*' || c == u'?' || c == u'#' || c == u'[') {
-            out += u'[';
-            out += c;
-            out += u']';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+QString likeLiteral(const QString& text) { return jet::likeLiteral(text); }
 
 QString quoteDoubled(const QString& text)
 {

@@ -510,6 +510,22 @@ bool like(const QString& pattern, const QString& text)
     return evaluate(pat, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
 }
 
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[') {
+            out += u'[';
+            out += c;
+            out += u']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void registerDialect(sqlite3* db)
 {
     int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, &collate, nullptr);

@@ -32,4 +32,9 @@ QByteArray sortKey(const QString& text);
 // Jet Like on decoded text; false for a malformed pattern (an unclosed "[").
 bool like(const QString& pattern, const QString& text);
 
+// Text as a literal inside a Like pattern: the pattern characters * ? # and [ are bracketed
+// ([*] [?] [#] [[]) so they match themselves; "]" is ordinary outside brackets and stays. Quotes
+// are not touched.
+QString likeLiteral(const QString& text);
+
 } // namespace rs::jet

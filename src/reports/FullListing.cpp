@@ -240,6 +240,12 @@ void gridReport(ReportComposer& composer, ReportInput& input)
         composer.ComposeGrid(*input.grid);
 }
 
+void customListing(ReportComposer& composer, ReportInput& input)
+{
+    if (input.data1)
+        composer.ComposeCustom(*input.data1);
+}
+
 } // namespace
 
 Composition compositionFor(ReportKind kind)
@@ -252,6 +258,8 @@ Composition compositionFor(ReportKind kind)
         return fullListing;
     case ReportKind::Grid:
         return gridReport;
+    case ReportKind::Custom:
+        return customListing;
     default:
         return nullptr;
     }

@@ -45,19 +45,6 @@ void ReportCommands::gridReport()
     run(request, QString(), false, false);
 }
 
-void ReportCommands::queryReport(ReportRequest request, const QString& query)
-{
-    if (m_view.filterInEffect() || !m_view.fileOpen()) {
-        m_prompt.beep();
-        return;
-    }
-    if (m_view.showingAll() && m_view.recordCount() <= 0) {
-        m_prompt.message(reportmsg::noActiveRecords());
-        return;
-    }
-    run(std::move(request), query, true, false);
-}
-
 void ReportCommands::run(ReportRequest request, const QString& source, bool countSwitched, bool sortSwitch)
 {
     const int position = m_view.recordPosition();
@@ -108,7 +95,9 @@ void ReportCommands::run(ReportRequest request, const QString& source, bool coun
             count = 0;
         }
         if (countSwitched && count < 1) {
-            m_prompt.message(reportmsg::noActiveRecords());
+            const bool fromDialog = request.reportKind() == ReportKind::IndividualStar
+                || request.reportKind() == ReportKind::Custom;
+            m_prompt.message(fromDialog ? reportmsg::noMatchingRecords() : reportmsg::noActiveRecords());
             return;
         }
     }

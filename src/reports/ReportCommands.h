@@ -1,8 +1,12 @@
 #pragma once
 
+#include "reports/CustomDesign.h"
 #include "reports/ReportRequest.h"
+#include "reports/StarReportRules.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace rs {
 
@@ -65,15 +69,24 @@ public:
     // The grid as shown, headed by the browse sort field; a filter does not stop it and the record
     // source is not changed.
     void gridReport();
-    // A report over a query built by a report dialog (one star, custom): the request's kind and
-    // its dialog values are kept, the count is filled here.
-    void queryReport(ReportRequest request, const QString& query);
+    // The report dialogs, as the main window shows them modally: the values after Continue,
+    // nullopt after Cancel (or when closed).
+    using AskCustomDesign = std::function<std::optional<CustomDesign>()>;
+    using AskStarChoice = std::function<std::optional<StarChoice>(const QString& currentStars)>;
+    // The custom report over the designer's query (ReportCommandsDialogs.cpp).
+    void customReport(const AskCustomDesign& ask);
+    // The titles of one star; currentStars is the current title's Star(s) text.
+    void individualStarReport(const QString& currentStars, const AskStarChoice& ask);
 
 private:
     // Runs the preview over a request with the view frozen, and puts the view back on every path.
     // source: the record source to switch to ("" keeps the browse source); sortSwitch: switch
     // back to the sort order's query afterwards.
     void run(ReportRequest request, const QString& source, bool countSwitched, bool sortSwitch);
+    // The refusals of the reports over a dialog's query: true when refused (beep or message).
+    bool queryReportRefused();
+    // The view as it was before a dialog's report that stopped before its query ran.
+    void endWithoutReport();
 
     ReportBrowseView& m_view;
     ReportWindowFrame& m_frame;

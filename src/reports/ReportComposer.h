@@ -64,6 +64,9 @@ public:
     // The grid as shown, kind 4: one row per grid row, in the grid's order, read as the table
     // flows onto pages.
     void ComposeGrid(const GridRowSource& grid);
+    // The custom report, kind 5: the request's field codes as columns, its criteria in the heading.
+    void ComposeCustom(DataSource& Data1);
+    void ComposeCustom(Recordset& records);
 
     // Starts a document, composes by kind and ends it, with this object listening.
     void composeDocument(DataSource& Data1);

@@ -120,4 +120,53 @@ Message helpMissing(const QString& caption)
     return {MsgIcon::Information, caption, QStringLiteral("Unable to display help... the Help file was not found.")};
 }
 
+Message selectionCharacterRefused(QChar key)
+{
+    QString text;
+    switch (key.unicode()) {
+    case '\'': text = QStringLiteral("The single quote (or apostrophe) character cannot be used in the selection text."); break;
+    case '"': text = QStringLiteral("The double-quote character cannot be used in the selection text."); break;
+    case '*': case '?': case '#': case '[': case '!':
+        text = QStringLiteral("The ' %1 ' character cannot be used in the selection text.").arg(key);
+        break;
+    default: break;
+    }
+    return {MsgIcon::Information, pleaseNote, text};
+}
+
+Message criteriaLineOneIncomplete()
+{
+    return {MsgIcon::Information, unableToProceed,
+            QStringLiteral("At the very least you must complete all necessary fields in the ")
+                + QStringLiteral("selection criteria line #1.")};
+}
+
+Message noFieldsMarked()
+{
+    return {MsgIcon::Warning, QStringLiteral("Selections are not complete..."),
+            QStringLiteral("You haven't marked ANY of the fields for inclusion in this report!")};
+}
+
+Message noFieldsMarkedTryAgain()
+{
+    return {MsgIcon::Warning, QStringLiteral("Selections are not complete..."),
+            QStringLiteral("You didn't mark ANY of the fields for inclusion in this report!") + crlf + crlf
+                + QStringLiteral("Please try again.")};
+}
+
+Message noValidCriteria()
+{
+    return {MsgIcon::Information, unableToProceed, QStringLiteral("There is no valid search criteria entered.")};
+}
+
+Message noMatchingRecords()
+{
+    return {MsgIcon::Warning, pleaseNote, QStringLiteral("No records were found matching your selection criteria.")};
+}
+
+Message starTextRequired()
+{
+    return {MsgIcon::Critical, QStringLiteral("Incomplete data..."), QStringLiteral("The 'search' text field must be completed!")};
+}
+
 } // namespace rs::reportmsg

@@ -33,6 +33,16 @@ Message saveError(int number, const QString& description);
 Message gotoRange(int pages);
 Message helpMissing(const QString& caption);
 
+// The custom report designer and the individual star report.
+Message selectionCharacterRefused(QChar key); // the designer's seven refused keys; others: empty text
+Message criteriaLineOneIncomplete();
+Message noFieldsMarked();
+Message noFieldsMarkedTryAgain();
+Message noValidCriteria();
+Message noMatchingRecords();
+Message starTextRequired();
+inline const QString processingCriteria = QStringLiteral("Processing selection criteria ...");
+
 inline const QString composing = QStringLiteral("Composing report ...");
 inline const QString composingGrid = QStringLiteral("Composing currently displayed grid...");
 inline const QString updating = QStringLiteral("Please wait ... updating with new settings");

@@ -284,6 +284,128 @@ TEST_F(Commands, AFailingPreviewStillRestoresTheViewAndClosesTheBox)
     EXPECT_TRUE(frame.log.contains(QStringLiteral("close holdit")));
 }
 
+TEST_F(Commands, DialogReportsRefuseBeforeTheirDialog)
+{
+    int asked = 0;
+    auto design = [&]() -> std::optional<CustomDesign> {
+        ++asked;
+        return std::nullopt;
+    };
+    auto star = [&](const QString&) -> std::optional<StarChoice> {
+        ++asked;
+        return std::nullopt;
+    };
+    view.filter = true;
+    commands.customReport(design);
+    commands.individualStarReport(QStringLiteral("Tom Hanks"), star);
+    view.filter = false;
+    view.open = false;
+    commands.customReport(design);
+    commands.individualStarReport(QStringLiteral("Tom Hanks"), star);
+    EXPECT_EQ(prompt.beeps, 4);
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    view.open = true;
+    view.count = 0;
+    commands.customReport(design);
+    commands.individualStarReport(QString(), star);
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[1].text, QStringLiteral("There are no active records in file."));
+    EXPECT_EQ(prompt.messages[1].title, QStringLiteral("Unable to proceed..."));
+    EXPECT_EQ(asked, 0);
+    // Cancelled dialogs leave everything alone.
+    view.count = 10;
+    commands.customReport(design);
+    commands.individualStarReport(QString(), star);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(view.log.isEmpty());
+    EXPECT_TRUE(launcher.requests.isEmpty());
+}
+
+TEST_F(Commands, CustomReportRunsTheDesignedQueryAndComesBack)
+{
+    CustomDesign d;
+    d.rows[0] = CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false, QStringLiteral("[Live]")};
+    d.rows[1] = CriteriaRow{QStringLiteral("Media Type"), QStringLiteral("Equals"), true, true, QStringLiteral("DVD")};
+    d.joinAnd = {false, true, true};
+    d.fields = {false, false, false, true, false, true};
+    d.sortField = QStringLiteral("Location");
+    commands.customReport([&] { return std::optional<CustomDesign>(d); });
+    ASSERT_EQ(launcher.requests.size(), 1);
+    const ReportRequest& r = launcher.requests[0];
+    EXPECT_EQ(r.kind, 5);
+    EXPECT_EQ(r.recordCount, 25);
+    EXPECT_EQ(r.fieldCodes, QStringLiteral("35"));
+    EXPECT_EQ(r.criteria, QStringLiteral("([Video Title] LIKE '*[Live]*') OR ([Media Type]  = 'DVD')"));
+    EXPECT_EQ(launcher.sourceDuring, QStringLiteral("Select * From Recordings Where (([Video Title] LIKE '*[[]Live]*') OR "
+                                                    "([Media Type]  = 'DVD')) ORDER BY [Location];"));
+    EXPECT_TRUE(launcher.frozenDuring);
+    expectRestored(QStringLiteral("TitleSort"));
+    const QStringList expected = {QStringLiteral("holdit Processing selection criteria ..."), QStringLiteral("caption"),
+                                  QStringLiteral("busy"), QStringLiteral("holdit Composing report ... meter")};
+    EXPECT_EQ(frame.log.mid(0, 4), expected);
+}
+
+TEST_F(Commands, DialogReportsWithoutMatchesSaySoAndComeBack)
+{
+    view.switchedCount = 0;
+    CustomDesign d;
+    d.rows[0] = CriteriaRow{QStringLiteral("Location"), QStringLiteral("Equals"), false, false, QStringLiteral("Z9")};
+    d.fields = {true, true, true, true, true, true};
+    commands.customReport([&] { return std::optional<CustomDesign>(d); });
+    commands.individualStarReport(QStringLiteral("Nobody"), [](const QString& stars) {
+        return std::optional<StarChoice>(StarChoice{0, QString(), stars});
+    });
+    EXPECT_TRUE(launcher.requests.isEmpty());
+    ASSERT_EQ(prompt.messages.size(), 2);
+    for (const Message& m : prompt.messages) {
+        EXPECT_EQ(m.icon, MsgIcon::Warning);
+        EXPECT_EQ(m.title, QStringLiteral("Please note..."));
+        EXPECT_EQ(m.text, QStringLiteral("No records were found matching your selection criteria."));
+    }
+    expectRestored(QStringLiteral("TitleSort"));
+    EXPECT_EQ(view.log.count(QStringLiteral("source TitleSort")), 2);
+}
+
+TEST_F(Commands, CustomDesignWithoutCriteriaOrFieldsStopsBeforeTheQuery)
+{
+    CustomDesign d;
+    d.rows[0] = CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false, QStringLiteral("   ")};
+    d.fields = {true, false, false, false, false, false};
+    commands.customReport([&] { return std::optional<CustomDesign>(d); });
+    d.rows[0].value = QStringLiteral("war");
+    d.fields = {};
+    commands.customReport([&] { return std::optional<CustomDesign>(d); });
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(prompt.messages[0].title, QStringLiteral("Unable to proceed..."));
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("There is no valid search criteria entered."));
+    EXPECT_EQ(prompt.messages[1].icon, MsgIcon::Warning);
+    EXPECT_EQ(prompt.messages[1].title, QStringLiteral("Selections are not complete..."));
+    EXPECT_EQ(prompt.messages[1].text,
+              QStringLiteral("You didn't mark ANY of the fields for inclusion in this report!\r\n\r\nPlease try again."));
+    EXPECT_TRUE(launcher.requests.isEmpty());
+    EXPECT_TRUE(view.log.contains(QStringLiteral("focus")));
+    EXPECT_FALSE(frame.holdIt);
+    EXPECT_EQ(frame.log.back(), QStringLiteral("normal"));
+}
+
+TEST_F(Commands, StarReportListsTheChosenTextInUpperCase)
+{
+    QString offered;
+    commands.individualStarReport(QStringLiteral("John Wayne, Maureen O'Hara"), [&](const QString& stars) {
+        offered = stars;
+        return std::optional<StarChoice>(StarChoice{0, QStringLiteral("Contains"), stars});
+    });
+    EXPECT_EQ(offered, QStringLiteral("John Wayne, Maureen O'Hara"));
+    ASSERT_EQ(launcher.requests.size(), 1);
+    EXPECT_EQ(launcher.requests[0].kind, 3);
+    EXPECT_EQ(launcher.requests[0].starName, QStringLiteral("JOHN WAYNE, MAUREEN O'HARA"));
+    EXPECT_EQ(launcher.sourceDuring,
+              QStringLiteral("Select * From Recordings Where [Star(s)] LIKE '*JOHN WAYNE, MAUREEN O''HARA*' ORDER BY [Video Title];"));
+    EXPECT_TRUE(frame.log.contains(QStringLiteral("holdit Composing report ... meter")));
+    expectRestored(QStringLiteral("TitleSort"));
+}
+
 TEST(ReportKinds, CaptionsAndTexts)
 {
     EXPECT_EQ(reportKindInfo(ReportKind::Titles).windowCaption, QStringLiteral("Reelshelf Report"));

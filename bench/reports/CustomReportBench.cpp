@@ -1,0 +1,144 @@
+// The custom report over a generated catalogue: the designer's query switched in and counted as
+// the command does, then the report composed. Times the first page from the moment the query is
+// set, as the user waits for it after Continue. Usage: rs_bench_custom_report [titles...]
+// (default 1000000); catalogues are kept in $RS_BENCH_DIR.
+#include "CatalogueGenerator.h"
+#include "catalogue/Engine.h"
+#include "common/Clock.h"
+#include "common/Printers.h"
+#include "common/Prompt.h"
+#include "reports/CustomDesign.h"
+#include "reports/ReportComposer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace rs;
+
+namespace {
+
+class OnePrinter final : public Printers {
+public:
+    QStringList devices() const override { return {QStringLiteral("Bench")}; }
+    QString defaultDevice() const override { return QStringLiteral("Bench"); }
+    PrinterId describe(const QString& d) const override { return {d, QStringLiteral("bench"), QStringLiteral("none")}; }
+    bool supportsPaperSize(const QString&, int) const override { return true; }
+};
+
+class SilentPrompt final : public Prompt {
+public:
+    MsgAnswer message(const Message&) override { return MsgAnswer::Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    void beep() override {}
+};
+
+class TimedComposer final : public ReportComposer {
+public:
+    using ReportComposer::ReportComposer;
+    void pageEnded(int page) override
+    {
+        if (page == 1 && firstPageMs < 0)
+            firstPageMs = timer.elapsed();
+        ReportComposer::pageEnded(page);
+    }
+    QElapsedTimer timer;
+    qint64 firstPageMs = -1;
+};
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+CriteriaRow row(const char* field, const char* condition, const char* value, bool pick = false)
+{
+    return CriteriaRow{QString::fromUtf8(field), QString::fromUtf8(condition), pick, pick, QString::fromUtf8(value)};
+}
+
+struct Case {
+    const char* name;
+    CustomDesign design;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {1000000};
+    const QString folder = qEnvironmentVariable("RS_BENCH_DIR", QDir::tempPath());
+    QDir().mkpath(folder);
+
+    CustomDesign media;
+    media.rows[0] = row("Media Type", "Equals", "DVD", true);
+    media.fields = {true, true, true, true, true, true};
+    media.sortField = QStringLiteral("Video Title");
+    CustomDesign words;
+    words.rows[0] = row("Video Title", "Contains", "harbor");
+    words.rows[1] = row("Video Title", "Contains", "express");
+    words.rows[2] = row("Video Title", "Contains", "kingdom");
+    words.rows[3] = row("Video Title", "Contains", "road");
+    words.joinAnd = {false, false, false};
+    words.fields = {true, true, false, true, true, true};
+    words.sortField = QStringLiteral("Star(s)");
+    const Case cases[] = {{"media = DVD, by title", media}, {"title contains 4 words (OR), by star", words}};
+
+    std::printf("%-9s %-38s %9s %9s %10s %8s %9s %8s\n", "titles", "criteria", "matched", "count s", "1st page",
+                "pages", "total s", "peak MB");
+    for (int titles : sizes) {
+        const QString path = folder + QStringLiteral("/custom%1.mdb").arg(titles);
+        if (!QFile::exists(path))
+            bench::generateCatalogue(path, titles, 7);
+        for (const Case& c : cases) {
+            const CustomCriteria criteria = buildCustomCriteria(c.design);
+            OnePrinter printers;
+            SilentPrompt prompt;
+            SystemClock clock;
+            NullReportProgress progress;
+            NullReportWindow window;
+            PageEngine engine(&printers);
+            engine.setDevice(QString());
+            ReportSettings settings;
+            settings.request.kind = int(ReportKind::Custom);
+            settings.request.fieldCodes = customFieldCodes(c.design.fields);
+            settings.request.criteria = criteria.text;
+            settings.font = ReportFont{QStringLiteral("Arial"), 10, QStringLiteral("Normal")};
+            settings.style = 2;
+            settings.includeNotes = true;
+            settings.dataFilePath = path;
+            TimedComposer composer(engine, settings, prompt, clock, progress, window);
+
+            Engine db;
+            DataSource Data1(db);
+            Data1.setDatabaseName(path);
+            composer.timer.start();
+            // As the command: the statement becomes the record source and is counted.
+            Data1.setRecordSource(customReportStatement(criteria.sql, c.design.sortField));
+            Data1.refresh();
+            Data1.recordset()->moveLast();
+            Data1.recordset()->moveFirst();
+            const int count = Data1.recordset()->recordCount();
+            const double countSeconds = composer.timer.elapsed() / 1000.0;
+            settings.request.recordCount = count;
+            composer.composeDocument(Data1);
+            const double total = composer.timer.elapsed() / 1000.0;
+            std::printf("%-9d %-38s %9d %9.3f %9.3fs %8d %9.2f %8ld\n", titles, c.name, count, countSeconds,
+                        composer.firstPageMs / 1000.0, engine.pageCount(), total, peakMegabytes());
+            std::fflush(stdout);
+            Data1.release();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "catalogue/Engine.h"
+#include "common/Prompt.h"
+#include "reports/CustomDesign.h"
+#include "reports/ReportComposer.h"
+#include "reports/ReportFormats.h"
+
+namespace rs {
+
+namespace {
+
+QString trimSpaces(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+void ReportComposer::ComposeCustom(DataSource& Data1)
+{
+    if (!Data1.recordset())
+        Data1.refresh();
+    ComposeCustom(*Data1.recordset());
+}
+
+void ReportComposer::ComposeCustom(Recordset& records)
+{
+    PageEngine& e = m_engine;
+    const ReportRequest& req = m_settings.request;
+    m_records = 0;
+    m_lastCaption.clear();
+
+    // 1. The chosen columns, always in table order.
+    const CustomColumns columns = customColumns(req.fieldCodes);
+    const int chosen = int(columns.positions.size());
+
+    // 2. Page frame.
+    FrameTexts texts;
+    texts.headingTitle = QStringLiteral("Reelshelf - Custom Report");
+    texts.secondLine = QStringLiteral("Criteria: '") + req.criteria + u'\'';
+    texts.footerLeft = QStringLiteral("Reelshelf - Custom Report");
+    texts.headingFormat = QStringLiteral("<_5in|>_2.5in\u00A8");
+    pageFrame(texts);
+
+    // 3. The body table stands centred between the margins.
+    e.setTextAlign(1);
+    const double step = req.recordCount > 0 ? 100.0 / req.recordCount : 0;
+    const QColor headingShade = reportStyleInfo(m_settings.style).headingShade;
+
+    auto cellText = [&](int index) {
+        const QVariant v = records.field(index);
+        return v.isNull() || !v.isValid() ? QString() : trimSpaces(v.toString());
+    };
+    auto addRow = [&](const QStringList& cells) {
+        const int i = e.appendTableRow(cells);
+        e.setTableCell(TableCellAttr::SpaceAbove, i, 0, 10);
+        e.setTableCell(TableCellAttr::SpaceBelow, i, 0, 10);
+        e.setTableCell(TableCellAttr::FontBold, i, 0, false);
+        return i;
+    };
+
+    // 4-6 in one pass, as the full listings do: each row is final once added, so the pages fill
+    // while the records are still being read.
+    int rows = 0;
+    int shown = 0;
+    bool tableAdded = false;
+    e.startTable();
+    if (chosen > 0 && !(records.bof() && records.eof()))
+        records.moveFirst();
+    while (chosen > 0 && !records.eof()) {
+        if (!tableAdded) {
+            e.addTable(columns.format, columns.heading, QString(), headingShade, QColor());
+            e.setTableCell(TableCellAttr::FontItalic, 0, 0, true);
+            e.setTableCell(TableCellAttr::SpaceAbove, 0, 0, 10);
+            e.setTableCell(TableCellAttr::SpaceBelow, 0, 0, 10);
+            e.setTableCell(TableCellAttr::FontBold, 0, 0, true);
+            tableAdded = true;
+        }
+        QStringList cells;
+        for (int position : columns.positions)
+            cells << cellText(position);
+        const QString title = columns.positions.first() == 0 ? cells.first() : cellText(0);
+        ++m_records;
+        ++rows;
+        addRow(cells);
+        if (m_settings.includeNotes) {
+            const QString notes = cellText(6);
+            if (!notes.isEmpty()) {
+                ++rows;
+                QStringList notesCells;
+                for (int c = 0; c < chosen; ++c)
+                    notesCells << QString();
+                const QString text = QStringLiteral("Notes: ") + notes;
+                // With more than one column the notes fill all but the first, whose cell the
+                // record's row stretches over; a single column holds them itself.
+                const int notesColumn = chosen > 1 ? 2 : 1;
+                notesCells[notesColumn - 1] = text;
+                const int n = addRow(notesCells);
+                if (chosen > 1) {
+                    e.setTableCell(TableCellAttr::RowSpan, n - 1, 1, 2);
+                    e.setTableCell(TableCellAttr::ColSpan, n, 2, chosen - 1);
+                }
+                e.setTableCell(TableCellAttr::Align, n, notesColumn, int(CellAlign::Left));
+                e.setTableCell(TableCellAttr::FontSize, n, 0, m_settings.font.size - 1);
+                e.setTableCell(TableCellAttr::FontItalic, n, 0, true);
+            }
+        }
+        if (!title.isEmpty()) {
+            shown = qMin(shown + 1, qMax(0, req.recordCount));
+            meter(step * shown);
+        }
+        e.layTableRows(rows + 1);
+        records.moveNext();
+    }
+
+    if (req.recordCount > 0)
+        meter(100);
+    e.setPenWidth(1);
+    if (rows > 0) {
+        m_progress.setMeter(0, QStringLiteral("0%"));
+        m_lastCaption = QStringLiteral("0%");
+        m_progress.setMessage(crlf + crlf + QStringLiteral("Resolving data layout ..."));
+    }
+    // 7.
+    e.endTable();
+    if (rows > 0)
+        meter(100);
+    closingLine();
+}
+
+} // namespace rs
