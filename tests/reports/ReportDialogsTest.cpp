@@ -243,6 +243,8 @@ TEST_F(StarDialog, CurrentStarsOrBlank)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("List of Titles for Individual Star(s)"));
     EXPECT_EQ(dialog.lblSelected()->text(), QStringLiteral("(none)"));
     EXPECT_EQ(dialog.cboSrch()->currentText(), QStringLiteral("Contains"));
+    EXPECT_EQ(dialog.cboSrch()->whatsThis(), QStringLiteral("Select the search criteria to be used from the drop-down list"));
+    EXPECT_EQ(dialog.txtSrch()->whatsThis(), QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
     dialog.setCurrentStars(QStringLiteral("Doz Videv, Vav Dize"));
     EXPECT_EQ(dialog.lblSelected()->text(), QStringLiteral("Doz Videv, Vav Dize"));
     EXPECT_TRUE(dialog.optStar(0)->isChecked());
