@@ -426,9 +426,8 @@ void frmCustomRept::showEvent(QShowEvent* event)
         b->setToolTip(on ? QLatin1Char(' ') + b->property("tag").toString() + QLatin1Char(' ') : QString());
 }
 
-bool frmCustomRept::refuseKey(QLineEdit* box, const QString& typed)
+bool frmCustomRept::refuseKey(const QString& typed)
 {
-    Q_UNUSED(box);
     const QChar c = refusedCharacter(typed);
     if (c.isNull())
         return false;
@@ -465,7 +464,7 @@ bool frmCustomRept::eventFilter(QObject* watched, QEvent* event)
                 valueTyped(row);
                 return true;
             }
-            if (refuseKey(value, key->text()))
+            if (refuseKey(key->text()))
                 return true;
         }
     }

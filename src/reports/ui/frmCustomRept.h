@@ -71,7 +71,8 @@ private:
     bool joinEnabled(int connector) const;
     void afterRowOnePick();
     void helpRequested();
-    bool refuseKey(QLineEdit* box, const QString& typed);
+    // A typed key the value boxes refuse: beep and say why.
+    bool refuseKey(const QString& typed);
 
     Prompt& m_prompt;
     Host m_host;
