@@ -49,6 +49,9 @@ const Route kRoutes[] = {
     {"frmImport", &MainMenus::mnuToolsImport, nullptr, nullptr, 45, "Import Titles", &kNoProjectHelp},
     {"frmDBUtil", &MainMenus::mnuToolsUtilCompact, nullptr, nullptr, 304, "Compact a Reelshelf Data File",
      &kNoProjectHelp},
+    {"frmCustomRept", &MainMenus::mnuReptCustom, nullptr, nullptr, 35, "Custom Report", &kNoPreviewHelp},
+    {"frmIndivStar", &MainMenus::mnuReptIndivStar, nullptr, nullptr, 35, "List of Titles for Individual Star(s)",
+     &kNoPreviewHelp},
 };
 
 // The parts Qt makes inside its own controls (a tab bar's scroll buttons and the like).

@@ -1,6 +1,8 @@
 #include "reports/ui/frmCustomRept.h"
 
+#include "common/HelpTopics.h"
 #include "common/Prompt.h"
+#include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 #include "reports/ReportMessages.h"
 
@@ -122,6 +124,8 @@ frmCustomRept::frmCustomRept(Prompt& prompt, Host host, QWidget* parent)
             for (int k = 0; k < 2; ++k) {
                 auto* option = new QRadioButton(QString::fromLatin1(captions[k]), panel);
                 option->setObjectName(QStringLiteral("optAndOr%1_%2").arg(r).arg(k));
+                option->setWhatsThis(k == 0 ? QStringLiteral("Both the criteria above and below this choice must be true")
+                                            : QStringLiteral("Either the criteria above or below this choice may be true"));
                 m_joins[size_t(r)][size_t(k)] = option;
                 h->addWidget(option);
             }
@@ -152,6 +156,7 @@ frmCustomRept::frmCustomRept(Prompt& prompt, Host host, QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         auto* box = new QCheckBox(captions[i], fields);
         box->setObjectName(QStringLiteral("chkFields_%1").arg(i));
+        box->setWhatsThis(QStringLiteral("Mark to print the '%1' field as a column of the report").arg(captions[i]));
         m_fields[size_t(i)] = box;
         fieldsGrid->addWidget(box, i / 3, i % 3);
     }
@@ -200,6 +205,11 @@ frmCustomRept::frmCustomRept(Prompt& prompt, Host host, QWidget* parent)
         if (w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
     WhatsThisFromTags(*this);
+    // Installed last, so F1 reaches it before the controls' own key handling.
+    InstallHelpKey(*this, help::topicOf(objectName()), [this](int) {
+        helpRequested();
+        return true;
+    }, {});
     ClearCriteria();
 }
 
@@ -414,7 +424,7 @@ void frmCustomRept::cmdCustRept_Click(int index)
 
 void frmCustomRept::helpRequested()
 {
-    if (!m_host.showHelp || !m_host.showHelp(helpTopic))
+    if (!m_host.showHelp || !m_host.showHelp(help::topicOf(objectName())))
         m_prompt.message(reportmsg::helpMissing(windowTitle()));
 }
 
@@ -448,10 +458,6 @@ bool frmCustomRept::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, value, &QLineEdit::selectAll);
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1) {
-            helpRequested();
-            return true;
-        }
         const bool button = qobject_cast<QPushButton*>(w) != nullptr;
         if (!button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             focusNextChild();

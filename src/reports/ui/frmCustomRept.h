@@ -33,8 +33,6 @@ public:
 
     frmCustomRept(Prompt& prompt, Host host, QWidget* parent = nullptr);
 
-    static constexpr int helpTopic = 35;
-
     QString tag() const { return m_tag; }
     CustomDesign design() const;
 

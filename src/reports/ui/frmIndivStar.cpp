@@ -2,7 +2,9 @@
 
 #include "browse/BrowseMessages.h"
 #include "browse/SearchRules.h"
+#include "common/HelpTopics.h"
 #include "common/Prompt.h"
+#include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 #include "reports/ReportMessages.h"
 
@@ -41,6 +43,8 @@ frmIndivStar::frmIndivStar(Prompt& prompt, std::function<bool(int)> showHelp, QW
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(captions[i]), this);
         option->setObjectName(QStringLiteral("optStar_%1").arg(i));
+        option->setWhatsThis(i == 0 ? QStringLiteral("List the titles whose Star(s) field contains the current title's star(s) as shown")
+                                    : QStringLiteral("List the titles whose Star(s) field matches the name typed below"));
         m_options[size_t(i)] = option;
         connect(option, &QRadioButton::clicked, this, [this, i] { optStar_Click(i); });
     }
@@ -90,6 +94,8 @@ frmIndivStar::frmIndivStar(Prompt& prompt, std::function<bool(int)> showHelp, QW
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
         b->setObjectName(QStringLiteral("cmdIndivStar_%1").arg(i));
+        b->setWhatsThis(i == 0 ? QStringLiteral("Accept the choice and compose the report")
+                               : QStringLiteral("Cancel the report and close this window"));
         b->setAutoDefault(false);
         m_buttons[size_t(i)] = b;
         buttons->addWidget(b);
@@ -112,6 +118,11 @@ frmIndivStar::frmIndivStar(Prompt& prompt, std::function<bool(int)> showHelp, QW
         if (w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
     WhatsThisFromTags(*this);
+    // Installed last, so F1 reaches it before the controls' own key handling.
+    InstallHelpKey(*this, help::topicOf(objectName()), [this](int) {
+        helpRequested();
+        return true;
+    }, {});
     m_options[0]->setChecked(true);
 }
 
@@ -161,7 +172,7 @@ void frmIndivStar::cmdIndivStar_Click(int index)
 
 void frmIndivStar::helpRequested()
 {
-    if (!m_showHelp || !m_showHelp(helpTopic))
+    if (!m_showHelp || !m_showHelp(help::topicOf(objectName())))
         m_prompt.message(reportmsg::helpMissing(windowTitle()));
 }
 
@@ -184,10 +195,6 @@ bool frmIndivStar::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1) {
-            helpRequested();
-            return true;
-        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (w == m_options[0]) {
                 m_buttons[0]->setFocus();

@@ -24,8 +24,6 @@ class frmIndivStar final : public QDialog {
 public:
     frmIndivStar(Prompt& prompt, std::function<bool(int)> showHelp, QWidget* parent = nullptr);
 
-    static constexpr int helpTopic = 35;
-
     // The current title's Star(s) text: shown in the label, or "(blank)" with option 0 unavailable.
     void setCurrentStars(const QString& stars);
     QString tag() const { return m_tag; }
