@@ -1,21 +1,11 @@
 #include "reports/CustomDesign.h"
 
 #include "catalogue/JetDialect.h"
+#include "reports/ReportFormats.h"
 
 namespace rs {
 
 namespace {
-
-// Spaces only, as the old runtime trimmed.
-QString trimSpaces(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 QString doubled(QString s)
 {

@@ -6,20 +6,6 @@
 
 namespace rs {
 
-namespace {
-
-QString trimSpaces(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
-} // namespace
-
 void ReportComposer::ComposeCustom(DataSource& Data1)
 {
     if (!Data1.recordset())
@@ -91,22 +77,12 @@ void ReportComposer::ComposeCustom(Recordset& records)
             const QString notes = cellText(6);
             if (!notes.isEmpty()) {
                 ++rows;
-                QStringList notesCells;
-                for (int c = 0; c < chosen; ++c)
-                    notesCells << QString();
-                const QString text = QStringLiteral("Notes: ") + notes;
                 // With more than one column the notes fill all but the first, whose cell the
                 // record's row stretches over; a single column holds them itself.
-                const int notesColumn = chosen > 1 ? 2 : 1;
-                notesCells[notesColumn - 1] = text;
-                const int n = addRow(notesCells);
-                if (chosen > 1) {
-                    e.setTableCell(TableCellAttr::RowSpan, n - 1, 1, 2);
-                    e.setTableCell(TableCellAttr::ColSpan, n, 2, chosen - 1);
-                }
-                e.setTableCell(TableCellAttr::Align, n, notesColumn, int(CellAlign::Left));
-                e.setTableCell(TableCellAttr::FontSize, n, 0, m_settings.font.size - 1);
-                e.setTableCell(TableCellAttr::FontItalic, n, 0, true);
+                const int n = chosen > 1 ? appendNotesRow(notes, 2, chosen - 1) : appendNotesRow(notes, 1, 1);
+                e.setTableCell(TableCellAttr::SpaceAbove, n, 0, 10);
+                e.setTableCell(TableCellAttr::SpaceBelow, n, 0, 10);
+                e.setTableCell(TableCellAttr::FontBold, n, 0, false);
             }
         }
         if (!title.isEmpty()) {

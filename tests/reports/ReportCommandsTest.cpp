@@ -246,10 +246,21 @@ TEST_F(Commands, EngineErrorWhileCountingIsShownAsTheEngineError)
         {"letter view, titles", [&] { view.all = false; view.countFails = true; },
          [&] { commands.fullListing(ReportKind::Titles); }, jetDamaged},
         {"one star", [&] { view.countFails = true; },
-         [&] { commands.queryReport(ReportRequest{3, 0, {}, QStringLiteral("JANE"), {}, {}}, QStringLiteral("star query")); },
+         [&] {
+             commands.individualStarReport(QStringLiteral("Jane"), [](const QString& stars) {
+                 return std::optional<StarChoice>(StarChoice{0, QString(), stars});
+             });
+         },
          jetDamaged},
         {"custom", [&] { view.countFails = true; },
-         [&] { commands.queryReport(ReportRequest{5, 0, {}, {}, QStringLiteral("01"), QStringLiteral("c")}, QStringLiteral("q")); },
+         [&] {
+             commands.customReport([] {
+                 CustomDesign d;
+                 d.rows[0] = CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false, QStringLiteral("c")};
+                 d.fields = {true, true, false, false, false, false};
+                 return std::optional<CustomDesign>(d);
+             });
+         },
          jetDamaged},
         {"sort switch, volume", [&] { view.sort = QStringLiteral("Location"); view.failingSource = QStringLiteral("VolumeSort"); },
          [&] { commands.fullListing(ReportKind::Volume); },
