@@ -232,10 +232,13 @@ RepairReport rebuildCatalogue(const QString& givenPath)
     QStringList indexes;
     QStringList indexNames;
     {
-        Statement st(to.db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+        Statement st(to.db, QStringLiteral("SELECT name, sql, tbl_name FROM sqlite_master WHERE type = 'index' AND sql "
+                                           "IS NOT NULL"));
         while (st.step()) {
             indexNames << st.value(0).toString();
-            indexes << st.value(1).toString();
+            // The key table's indexes are made once, when its keys are (re)built below.
+            if (st.value(2).toString() != QLatin1String("rs_SortKeys"))
+                indexes << st.value(1).toString();
         }
     }
     for (const QString& name : indexNames)
