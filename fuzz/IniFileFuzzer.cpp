@@ -14,11 +14,13 @@ QString plainValue(const QByteArray& bytes)
     QString v = QString::fromUtf8(bytes);
     v.replace(QLatin1Char('\r'), QLatin1Char('_'));
     v.replace(QLatin1Char('\n'), QLatin1Char('_'));
-    while (!v.isEmpty() && (v.front() == QLatin1Char(' ') || v.front() == QLatin1Char('\t')
-                            || v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
+    while (!v.isEmpty()
+           && (v.front() == QLatin1Char(' ') || v.front() == QLatin1Char('\t') || v.front() == QLatin1Char('"')
+               || v.front() == QLatin1Char('\'')))
         v.remove(0, 1);
-    while (!v.isEmpty() && (v.back() == QLatin1Char(' ') || v.back() == QLatin1Char('\t')
-                            || v.back() == QLatin1Char('"') || v.back() == QLatin1Char('\'')))
+    while (!v.isEmpty()
+           && (v.back() == QLatin1Char(' ') || v.back() == QLatin1Char('\t') || v.back() == QLatin1Char('"')
+               || v.back() == QLatin1Char('\'')))
         v.chop(1);
     return v;
 }

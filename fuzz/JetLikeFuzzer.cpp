@@ -25,10 +25,7 @@ char32_t upper(char32_t c) { return QChar::toUpper(c); }
 
 bool sameLetter(char32_t a, char32_t b) { return upper(a) == upper(b); }
 
-int order(char32_t a, char32_t b)
-{
-    return rs::jet::compareText(QString::fromUcs4(&a, 1), QString::fromUcs4(&b, 1));
-}
+int order(char32_t a, char32_t b) { return rs::jet::compareText(QString::fromUcs4(&a, 1), QString::fromUcs4(&b, 1)); }
 
 // nullopt for a pattern the engine refuses (an unclosed list, a range running backwards).
 std::optional<std::vector<Item>> parse(const std::u32string& p, bool& rangeWithBlank)
@@ -127,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const size_t split = std::min<size_t>(data[0], size - 1);
     const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(split));
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1 + split), qsizetype(size - 1 - split));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1 + split), qsizetype(size - 1 - split));
 
     const bool engine = rs::jet::like(pattern, text);
     bool rangeWithBlank = false;

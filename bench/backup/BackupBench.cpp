@@ -116,8 +116,8 @@ int runOurs(const QStringList& args)
 
 void report(const char* what, const Sample& ours, const Sample& theirs, const char* tool)
 {
-    std::printf("%-8s ours %6.2f s (peak %4ld MB)%s   %-7s %6.2f s (peak %4ld MB)%s   ratio %.2f (target <= 1.20)\n", what,
-                ours.seconds, ours.peakMb, ours.ok ? "" : " FAILED", tool, theirs.seconds, theirs.peakMb,
+    std::printf("%-8s ours %6.2f s (peak %4ld MB)%s   %-7s %6.2f s (peak %4ld MB)%s   ratio %.2f (target <= 1.20)\n",
+                what, ours.seconds, ours.peakMb, ours.ok ? "" : " FAILED", tool, theirs.seconds, theirs.peakMb,
                 theirs.ok ? "" : " FAILED", ours.seconds / theirs.seconds);
 }
 
@@ -167,19 +167,29 @@ int main(int argc, char** argv)
     const QString ours = work + QStringLiteral("/ours.zip");
     const QString theirs = work + QStringLiteral("/theirs.zip");
     const Sample backup = median([&] { QFile::remove(ours); }, QStringList{QStringLiteral("backup"), ours} + files);
-    const Sample zip = median([&] { QFile::remove(theirs); },
-                              QStringList{QStringLiteral("tool"), QStringLiteral("zip"), QStringLiteral("-6"), QStringLiteral("-q"), theirs} + files);
+    const Sample zip =
+        median([&] { QFile::remove(theirs); }, QStringList{QStringLiteral("tool"), QStringLiteral("zip"),
+                                                           QStringLiteral("-6"), QStringLiteral("-q"), theirs}
+                                                   + files);
     report("backup", backup, zip, "zip -6");
     std::printf("         archive sizes: ours %.1f MB, zip -6 %.1f MB\n", double(QFileInfo(ours).size()) / 1048576.0,
                 double(QFileInfo(theirs).size()) / 1048576.0);
 
     const QString rootOurs = work + QStringLiteral("/root-ours");
     const QString rootTheirs = work + QStringLiteral("/root-unzip");
-    const Sample restore = median([&] { QDir(rootOurs).removeRecursively(); QDir().mkpath(rootOurs); },
-                                  {QStringLiteral("restore"), ours, rootOurs});
-    const Sample unzip = median([&] { QDir(rootTheirs).removeRecursively(); QDir().mkpath(rootTheirs); },
-                                {QStringLiteral("tool"), QStringLiteral("unzip"), QStringLiteral("-q"), QStringLiteral("-o"), ours,
-                                 QStringLiteral("-d"), rootTheirs});
+    const Sample restore = median(
+        [&] {
+            QDir(rootOurs).removeRecursively();
+            QDir().mkpath(rootOurs);
+        },
+        {QStringLiteral("restore"), ours, rootOurs});
+    const Sample unzip = median(
+        [&] {
+            QDir(rootTheirs).removeRecursively();
+            QDir().mkpath(rootTheirs);
+        },
+        {QStringLiteral("tool"), QStringLiteral("unzip"), QStringLiteral("-q"), QStringLiteral("-o"), ours,
+         QStringLiteral("-d"), rootTheirs});
     report("restore", restore, unzip, "unzip");
     QDir(work).removeRecursively();
     return backup.ok && zip.ok && restore.ok && unzip.ok ? 0 : 1;

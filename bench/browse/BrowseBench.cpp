@@ -7,10 +7,10 @@
 // The catalogue is generated when the file does not exist yet (1 000 000 titles by default).
 
 #include "CatalogueGenerator.h"
-#include "browse/BrowseGridModel.h"
-#include "browse/ui/BrowsePanel.h"
 #include "app/AppContext.h"
 #include "app/frmVideoDB.h"
+#include "browse/BrowseGridModel.h"
+#include "browse/ui/BrowsePanel.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/ProcessState.h"

@@ -161,8 +161,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int titles = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
     const QString dir = qEnvironmentVariable("RS_BENCH_DIR", QDir::tempPath());
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : dir + QStringLiteral("/browse-tools-%1.mdb").arg(titles);
+    const QString path =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir + QStringLiteral("/browse-tools-%1.mdb").arg(titles);
     if (!QFileInfo::exists(path))
         bench::generateCatalogue(path, titles, 1);
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
@@ -205,23 +205,25 @@ int main(int argc, char** argv)
     const bool found = search.SearchRecs(0);
     const double ours = ms(t);
     const QString escaped = QString(last).replace(QLatin1Char('\''), QStringLiteral("''"));
-    const double theirs = cli(path, {}, QStringLiteral("SELECT count(*) FROM Recordings WHERE [Video Title] LIKE '%")
-                                             + escaped + QStringLiteral("%';"));
+    const double theirs = cli(path, {},
+                              QStringLiteral("SELECT count(*) FROM Recordings WHERE [Video Title] LIKE '%") + escaped
+                                  + QStringLiteral("%';"));
     std::printf("find first '%s': found row %d of %d (%s)\n", qPrintable(last), host.found, state.recordCount,
                 found ? "found" : "NOT FOUND");
     line("Find First, Contains, last row", ours, theirs, 1.5);
 
     // A custom filter matching about a tenth.
     const QString where = QStringLiteral("([Media Type] = 'VHS')");
-    const QString statement = QStringLiteral("SELECT * FROM RECORDINGS WHERE (") + where
-        + QStringLiteral(") ORDER BY [Video Title];");
+    const QString statement =
+        QStringLiteral("SELECT * FROM RECORDINGS WHERE (") + where + QStringLiteral(") ORDER BY [Video Title];");
     t.start();
     filter.DefineFilter(statement);
     for (int i = 0; i < 40 && i < state.recordCount; ++i)
         data1.recordset()->row(i);
     const double filterOurs = ms(t);
-    const double filterTheirs = cli(path, {}, QStringLiteral("SELECT * FROM Recordings WHERE ") + where
-                                                  + QStringLiteral(" ORDER BY [Video Title];"));
+    const double filterTheirs =
+        cli(path, {},
+            QStringLiteral("SELECT * FROM Recordings WHERE ") + where + QStringLiteral(" ORDER BY [Video Title];"));
     std::printf("filter: %s (%.1f%% of the file)\n", qPrintable(host.shown.countLabel()),
                 100.0 * state.recordCount / titles);
     line("Custom filter applied, first rows read", filterOurs, filterTheirs, 1.5);
@@ -239,7 +241,8 @@ int main(int argc, char** argv)
     const QString cliOut = dir + QStringLiteral("/browse-tools-export-cli.csv");
     const double exportTheirs =
         cli(path, {QStringLiteral("-csv")},
-            QStringLiteral("SELECT [Video Title],[Star(s)],[Category Type],[Media Type],[Volume #],[Location] FROM TitleSort;"),
+            QStringLiteral(
+                "SELECT [Video Title],[Star(s)],[Category Type],[Media Type],[Volume #],[Location] FROM TitleSort;"),
             cliOut);
     std::printf("export: %s, %lld bytes (sqlite3: %lld bytes)\n", qPrintable(prompt.last.title),
                 QFileInfo(files.path).size(), QFileInfo(cliOut).size());

@@ -163,40 +163,43 @@ void benchFile(const QString& path, int titles)
 
     // Open the file, run TitleSort, take its count and read the first 100 rows.
     if (wanted(QStringLiteral("open"))) {
-    const double first100 = timeMs([&] {
-        Engine engine;
-        DataSource ds(engine);
-        ds.setDatabaseName(path);
-        ds.setRecordSource(QStringLiteral("TitleSort"));
-        ds.refresh();
-        Recordset& rs = *ds.recordset();
-        rs.moveLast();
-        rs.moveFirst();
-        volatile int count = rs.recordCount();
-        (void)count;
-        for (int r = 0; r < 100 && !rs.eof(); ++r, rs.moveNext())
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                (void)rs.field(i);
-    });
-    report("open + TitleSort count + first 100 rows", first100,
-           cliMs(path, QStringLiteral("SELECT count(*) FROM TitleSort; SELECT * FROM TitleSort LIMIT 100;")));
+        const double first100 = timeMs([&] {
+            Engine engine;
+            DataSource ds(engine);
+            ds.setDatabaseName(path);
+            ds.setRecordSource(QStringLiteral("TitleSort"));
+            ds.refresh();
+            Recordset& rs = *ds.recordset();
+            rs.moveLast();
+            rs.moveFirst();
+            volatile int count = rs.recordCount();
+            (void)count;
+            for (int r = 0; r < 100 && !rs.eof(); ++r, rs.moveNext())
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    (void)rs.field(i);
+        });
+        report("open + TitleSort count + first 100 rows", first100,
+               cliMs(path, QStringLiteral("SELECT count(*) FROM TitleSort; SELECT * FROM TitleSort LIMIT 100;")));
     }
 
-    const QStringList views = {QStringLiteral("TitleSort"),  QStringLiteral("StarSort"),
+    const QStringList views = {QStringLiteral("TitleSort"),    QStringLiteral("StarSort"),
                                QStringLiteral("CategorySort"), QStringLiteral("MediaSort"),
-                               QStringLiteral("VolumeSort"), QStringLiteral("LocationSort")};
+                               QStringLiteral("VolumeSort"),   QStringLiteral("LocationSort")};
     for (const QString& view : views) {
         if (!wanted(QStringLiteral("walk ") + view))
             continue;
         const QByteArray label = ("walk " + view).toUtf8();
-        comparePaired(label.constData(), path, [&] {
-            Engine engine;
-            DataSource ds(engine);
-            ds.setDatabaseName(path);
-            ds.setRecordSource(view);
-            ds.refresh();
-            walk(*ds.recordset());
-        }, QStringLiteral("SELECT * FROM ") + view);
+        comparePaired(
+            label.constData(), path,
+            [&] {
+                Engine engine;
+                DataSource ds(engine);
+                ds.setDatabaseName(path);
+                ds.setRecordSource(view);
+                ds.refresh();
+                walk(*ds.recordset());
+            },
+            QStringLiteral("SELECT * FROM ") + view);
     }
 
     // The "S" entry of the title-letter list. The tool has no Jet Like: it gets the nearest plain form,
@@ -245,18 +248,24 @@ void benchFile(const QString& path, int titles)
 
     // Compact into a new file.
     const QString compacted = path + QStringLiteral(".compact");
-    const double compactMs = timeMs([&] {
-        QFile::remove(compacted);
-        Engine engine;
-        engine.compactDatabase(path, compacted);
-    }, 1);
+    const double compactMs = timeMs(
+        [&] {
+            QFile::remove(compacted);
+            Engine engine;
+            engine.compactDatabase(path, compacted);
+        },
+        1);
     QFile::remove(compacted);
-    const double cliCompact = haveCli ? timeMs([&] {
-        QFile::remove(compacted);
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {path, QStringLiteral("VACUUM INTO '%1'").arg(compacted)});
-        p.waitForFinished(-1);
-    }, 1) : 0;
+    const double cliCompact =
+        haveCli ? timeMs(
+            [&] {
+                QFile::remove(compacted);
+                QProcess p;
+                p.start(QStringLiteral("sqlite3"), {path, QStringLiteral("VACUUM INTO '%1'").arg(compacted)});
+                p.waitForFinished(-1);
+            },
+            1)
+                : 0;
     QFile::remove(compacted);
     report("compact (VACUUM INTO)", compactMs, cliCompact);
 

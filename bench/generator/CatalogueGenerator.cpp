@@ -34,38 +34,48 @@ private:
     quint64 m_state;
 };
 
-constexpr std::array<const char*, 40> Adjectives = {
-    "Last", "Dark", "Silent", "Golden", "Broken", "Hidden", "Lost", "Wild", "Secret", "Final",
-    "Red", "Long", "Cold", "Little", "Great", "Midnight", "Crimson", "Frozen", "Burning", "Endless",
-    "Northern", "Distant", "Quiet", "Savage", "Lonely", "Electric", "Summer", "Winter", "Royal", "Strange",
-    "Blue", "Iron", "Paper", "Velvet", "Stolen", "Brave", "Forgotten", "Shining", "Sweet", "Restless"};
-constexpr std::array<const char*, 40> Nouns = {
-    "Harbor", "Express", "Kingdom", "Road", "River", "Garden", "Empire", "Night", "Storm", "Horizon",
-    "City", "Island", "Mountain", "Frontier", "Valley", "Journey", "Dream", "Shadow", "Mirror", "Station",
-    "Castle", "Forest", "Desert", "Ocean", "Highway", "Circus", "Detective", "Stranger", "Hunter", "Outlaw",
-    "Symphony", "Promise", "Heart", "Planet", "Witness", "Legacy", "Voyage", "Affair", "Parade", "Return"};
+constexpr std::array<const char*, 40> Adjectives = {"Last",     "Dark",      "Silent",  "Golden",  "Broken",
+                                                    "Hidden",   "Lost",      "Wild",    "Secret",  "Final",
+                                                    "Red",      "Long",      "Cold",    "Little",  "Great",
+                                                    "Midnight", "Crimson",   "Frozen",  "Burning", "Endless",
+                                                    "Northern", "Distant",   "Quiet",   "Savage",  "Lonely",
+                                                    "Electric", "Summer",    "Winter",  "Royal",   "Strange",
+                                                    "Blue",     "Iron",      "Paper",   "Velvet",  "Stolen",
+                                                    "Brave",    "Forgotten", "Shining", "Sweet",   "Restless"};
+constexpr std::array<const char*, 40> Nouns = {"Harbor",   "Express",  "Kingdom",   "Road",     "River",   "Garden",
+                                               "Empire",   "Night",    "Storm",     "Horizon",  "City",    "Island",
+                                               "Mountain", "Frontier", "Valley",    "Journey",  "Dream",   "Shadow",
+                                               "Mirror",   "Station",  "Castle",    "Forest",   "Desert",  "Ocean",
+                                               "Highway",  "Circus",   "Detective", "Stranger", "Hunter",  "Outlaw",
+                                               "Symphony", "Promise",  "Heart",     "Planet",   "Witness", "Legacy",
+                                               "Voyage",   "Affair",   "Parade",    "Return"};
 // Initial words with accents, ligatures and digits, so every title-letter entry has titles.
-constexpr std::array<const char*, 24> Unusual = {
-    "Éclair", "Ángel", "Über", "Ñandú", "Østre", "Šárka", "Île", "Ödipus", "Çava", "Ýmir", "Æon", "Åsa",
-    "Àlbum", "Èra", "Ìo", "Òpera", "Ùltimo", "Ÿvonne", "2001", "7", "12", "1984", "42nd", "101"};
-constexpr std::array<const char*, 30> FirstNames = {
-    "James", "Mary", "John", "Patricia", "Robert", "Jennifer", "Michael", "Linda", "William", "Elizabeth",
-    "David", "Barbara", "Richard", "Susan", "Joseph", "Jessica", "Thomas", "Sarah", "Charles", "Karen",
-    "Zoë", "Renée", "José", "Søren", "Agnès", "Björn", "François", "Hélène", "Jürgen", "Inés"};
-constexpr std::array<const char*, 30> LastNames = {
-    "Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller", "Davis", "Rodriguez", "Martinez",
-    "Hernandez", "Lopez", "Wilson", "Anderson", "Thomas", "Taylor", "Moore", "Jackson", "Martin", "Lee",
-    "O'Connor", "Dubois", "Müller", "Nørgaard", "Ibáñez", "Kowalski", "Rossi", "Novák", "Łukasik", "Faure"};
-constexpr std::array<const char*, 20> Categories = {
-    "Action", "Adventure", "Animation", "Children's", "Comedy", "Documentary", "Drama", "Family", "Fantasy",
-    "Home Video", "Horror", "Music", "Musical", "Mystery", "Romance", "Science Fiction", "Sports", "Thriller",
-    "TV Series", "Western"};
-constexpr std::array<const char*, 10> Media = {"DVD",    "Blu-ray", "VHS",      "S-VHS",   "Video 8",
-                                               "Hi8",    "MiniDV",  "Video CD", "LaserDisc", "Digital File"};
+constexpr std::array<const char*, 24> Unusual = {"Éclair", "Ángel",  "Über", "Ñandú", "Østre",  "Šárka",
+                                                 "Île",    "Ödipus", "Çava", "Ýmir",  "Æon",    "Åsa",
+                                                 "Àlbum",  "Èra",    "Ìo",   "Òpera", "Ùltimo", "Ÿvonne",
+                                                 "2001",   "7",      "12",   "1984",  "42nd",   "101"};
+constexpr std::array<const char*, 30> FirstNames = {"James",   "Mary",  "John",     "Patricia",  "Robert", "Jennifer",
+                                                    "Michael", "Linda", "William",  "Elizabeth", "David",  "Barbara",
+                                                    "Richard", "Susan", "Joseph",   "Jessica",   "Thomas", "Sarah",
+                                                    "Charles", "Karen", "Zoë",      "Renée",     "José",   "Søren",
+                                                    "Agnès",   "Björn", "François", "Hélène",    "Jürgen", "Inés"};
+constexpr std::array<const char*, 30> LastNames = {"Smith",     "Johnson", "Williams", "Brown",     "Jones",
+                                                   "Garcia",    "Miller",  "Davis",    "Rodriguez", "Martinez",
+                                                   "Hernandez", "Lopez",   "Wilson",   "Anderson",  "Thomas",
+                                                   "Taylor",    "Moore",   "Jackson",  "Martin",    "Lee",
+                                                   "O'Connor",  "Dubois",  "Müller",   "Nørgaard",  "Ibáñez",
+                                                   "Kowalski",  "Rossi",   "Novák",    "Łukasik",   "Faure"};
+constexpr std::array<const char*, 20> Categories = {"Action",  "Adventure",   "Animation", "Children's",
+                                                    "Comedy",  "Documentary", "Drama",     "Family",
+                                                    "Fantasy", "Home Video",  "Horror",    "Music",
+                                                    "Musical", "Mystery",     "Romance",   "Science Fiction",
+                                                    "Sports",  "Thriller",    "TV Series", "Western"};
+constexpr std::array<const char*, 10> Media = {"DVD", "Blu-ray", "VHS",      "S-VHS",     "Video 8",
+                                               "Hi8", "MiniDV",  "Video CD", "LaserDisc", "Digital File"};
 constexpr std::array<const char*, 6> Places = {"Shelf", "Box", "Cabinet", "Drawer", "Rack", "Attic"};
-constexpr std::array<const char*, 12> NoteWords = {
-    "recorded", "from", "television", "widescreen", "edition", "with", "extras", "copy", "of", "the",
-    "original", "broadcast"};
+constexpr std::array<const char*, 12> NoteWords = {"recorded", "from", "television", "widescreen",
+                                                   "edition",  "with", "extras",     "copy",
+                                                   "of",       "the",  "original",   "broadcast"};
 
 QString title(Random& r)
 {
@@ -109,10 +119,14 @@ QString notes(Random& r)
 void check(sqlite3* db, int rc)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw EngineError(3043, QStringLiteral("Generating the catalogue failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        throw EngineError(3043, QStringLiteral("Generating the catalogue failed: %1")
+                                    .arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
-void exec(sqlite3* db, const QByteArray& sql) { check(db, sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr)); }
+void exec(sqlite3* db, const QByteArray& sql)
+{
+    check(db, sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr));
+}
 
 void bind(sqlite3_stmt* st, int i, const QString& v)
 {

@@ -40,10 +40,10 @@ QString makeCsv(const QString& folder, int rows)
     QByteArray chunk;
     chunk += "\"Title\",\"Star(s)\",\"Category Type\",\"Media Type\",\"Vol#\",\"Location\"\r\n";
     for (int i = 0; i < rows; ++i) {
-        chunk += "\"Title number " + QByteArray::number(i) + " of the collection\",\"Star " +
-                 QByteArray::number(i % 997) + ", Other Star " + QByteArray::number(i % 89) + "\",\"" +
-                 cats[i % 6] + "\",\"" + media[i % 4] + "\",\"" + QByteArray::number(i / 7 % 99999) +
-                 "\",\"Shelf " + QByteArray::number(i % 40) + "\"\r\n";
+        chunk += "\"Title number " + QByteArray::number(i) + " of the collection\",\"Star "
+                 + QByteArray::number(i % 997) + ", Other Star " + QByteArray::number(i % 89) + "\",\"" + cats[i % 6]
+                 + "\",\"" + media[i % 4] + "\",\"" + QByteArray::number(i / 7 % 99999) + "\",\"Shelf "
+                 + QByteArray::number(i % 40) + "\"\r\n";
         if (chunk.size() > (1 << 20)) {
             f.write(chunk);
             chunk.clear();
@@ -64,9 +64,10 @@ double importMs(const QString& csv, const QString& folder, qint64& added)
     std::shared_ptr<Database> db = engine.open(target);
     QElapsedTimer t;
     t.start();
-    CsvImportSource source(csv, {}, guessImportMapping({QStringLiteral("Title"), QStringLiteral("Star(s)"),
-                                                        QStringLiteral("Category Type"), QStringLiteral("Media Type"),
-                                                        QStringLiteral("Vol#"), QStringLiteral("Location")}),
+    CsvImportSource source(csv, {},
+                           guessImportMapping({QStringLiteral("Title"), QStringLiteral("Star(s)"),
+                                               QStringLiteral("Category Type"), QStringLiteral("Media Type"),
+                                               QStringLiteral("Vol#"), QStringLiteral("Location")}),
                            true);
     TitleImporter importer(*db);
     added = importer.run(source, ExistingTitles::AddAnyway).added;
@@ -84,7 +85,8 @@ double cliMs(const QString& csv, const QString& folder)
     p.waitForFinished(-1);
     QElapsedTimer t;
     t.start();
-    p.start(QStringLiteral("sqlite3"), {target, QStringLiteral(".import --csv --skip 1 ") + csv + QStringLiteral(" t")});
+    p.start(QStringLiteral("sqlite3"),
+            {target, QStringLiteral(".import --csv --skip 1 ") + csv + QStringLiteral(" t")});
     p.waitForFinished(-1);
     return double(t.nsecsElapsed()) / 1e6;
 }

@@ -54,20 +54,27 @@ void benchFile(const QString& source, int titles)
     const QString work = QFileInfo(source).absolutePath() + QStringLiteral("/maintenance-work.mdb");
     const QString vacuumed = QFileInfo(source).absolutePath() + QStringLiteral("/maintenance-vacuumed.mdb");
 
-    const double cli = medianMs([&] { copyFresh(source, work); QFile::remove(vacuumed); }, [&] {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {work, QStringLiteral("VACUUM INTO '%1'").arg(vacuumed)});
-        p.waitForFinished(-1);
-    });
-    const double compact = medianMs([&] { copyFresh(source, work); }, [&] {
-        Engine engine;
-        engine.compactInPlace(work, WorkingFile::compactionCopyFor(work));
-    });
+    const double cli = medianMs(
+        [&] {
+            copyFresh(source, work);
+            QFile::remove(vacuumed);
+        },
+        [&] {
+            QProcess p;
+            p.start(QStringLiteral("sqlite3"), {work, QStringLiteral("VACUUM INTO '%1'").arg(vacuumed)});
+            p.waitForFinished(-1);
+        });
+    const double compact = medianMs([&] { copyFresh(source, work); },
+                                    [&] {
+                                        Engine engine;
+                                        engine.compactInPlace(work, WorkingFile::compactionCopyFor(work));
+                                    });
     RepairReport report;
-    const double repair = medianMs([&] { copyFresh(source, work); }, [&] {
-        Engine engine;
-        report = engine.repairDatabase(work);
-    });
+    const double repair = medianMs([&] { copyFresh(source, work); },
+                                   [&] {
+                                       Engine engine;
+                                       report = engine.repairDatabase(work);
+                                   });
     std::printf("  %-40s %9.1f ms\n", "sqlite3 VACUUM INTO", cli);
     std::printf("  %-40s %9.1f ms   ratio %.2f (target 1.2)\n", "compaction in place", compact, compact / cli);
     std::printf("  %-40s %9.1f ms   ratio %.2f (target 3.0), %lld titles\n", "repair in place", repair, repair / cli,

@@ -177,8 +177,8 @@ int main(int argc, char** argv)
                 composedPeak);
     std::printf("  of which private memory (heap) peaked at %ld MB and the mapped catalogue file held %ld MB\n",
                 composer.peakAnon, composedFile);
-    std::printf("  PDF %.2f s (%.1f MB)%s; peak RSS at the end %ld MB\n", pdfSeconds,
-                QFileInfo(pdf).size() / 1048576.0, ok ? "" : " FAILED", peakMegabytes());
+    std::printf("  PDF %.2f s (%.1f MB)%s; peak RSS at the end %ld MB\n", pdfSeconds, QFileInfo(pdf).size() / 1048576.0,
+                ok ? "" : " FAILED", peakMegabytes());
     Data1.release();
     return ok ? 0 : 1;
 }

@@ -127,9 +127,10 @@ int main(int argc, char** argv)
         writeHtml(engine.document(), html);
         html.close();
         const double htmlSeconds = flowTimer.elapsed() / 1000.0;
-        std::printf("          records %d, peak after composing %ld MB, PDF %.1f MB; RTF %.2f s (%.1f MB), HTML %.2f s (%.1f MB); peak %ld MB\n",
-                    composer.recordCounter(), composedPeak, QFileInfo(pdf).size() / 1048576.0, rtfSeconds, rtf.size() / 1048576.0,
-                    htmlSeconds, html.size() / 1048576.0, peakMegabytes());
+        std::printf("          records %d, peak after composing %ld MB, PDF %.1f MB; RTF %.2f s (%.1f MB), HTML %.2f s "
+                    "(%.1f MB); peak %ld MB\n",
+                    composer.recordCounter(), composedPeak, QFileInfo(pdf).size() / 1048576.0, rtfSeconds,
+                    rtf.size() / 1048576.0, htmlSeconds, html.size() / 1048576.0, peakMegabytes());
         std::fflush(stdout);
         Data1.release();
     }

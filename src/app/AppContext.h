@@ -22,12 +22,12 @@ public:
 // real screen, clock and dialogs; tests fill it with a temporary program folder, fakes and a
 // splash they can click, and replace the blocking pieces (pause, modal runs) with their own.
 struct AppContext {
-    ProcessState& state;          // program folder and settings path already set
+    ProcessState& state; // program folder and settings path already set
     Services services;
-    QString userStorePath;        // file of the per-user settings store
-    QString lockPath;             // single-instance lock; held while the program runs
+    QString userStorePath;                  // file of the per-user settings store
+    QString lockPath;                       // single-instance lock; held while the program runs
     const ColorDepth* colorDepth = nullptr; // null: the primary screen's depth
-    frmSplash* splash = nullptr;  // the splash window shown by the entry routine, if any
+    frmSplash* splash = nullptr;            // the splash window shown by the entry routine, if any
 
     // Blocks for about ms milliseconds without processing events (the splash waits).
     std::function<void(int ms)> pause;

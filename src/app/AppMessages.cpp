@@ -64,7 +64,8 @@ Message rememberMainWindow()
                 + QStringLiteral("To revert to the program's default window size (centered ")
                 + QStringLiteral("on your screen) click this menu option again to remove ")
                 + QStringLiteral("the checkmark.") + crlf + crlf
-                + QStringLiteral("(Note: A 'minimized' window's settings will not be saved when you exit the program.)"),
+                + QStringLiteral(
+                    "(Note: A 'minimized' window's settings will not be saved when you exit the program.)"),
             MsgButtons::Ok};
 }
 

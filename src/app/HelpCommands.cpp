@@ -8,8 +8,8 @@
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/Shell.h"
-#include "common/WebAddresses.h"
 #include "common/VbConvert.h"
+#include "common/WebAddresses.h"
 #include "common/ui/frmHelp.h"
 #include "settings/IniFile.h"
 

@@ -10,9 +10,23 @@ namespace rs {
 
 // The toolbar and side bar pictures, drawn in code so nothing binary ships.
 enum class Picture {
-    NewFile, OpenFile, Export, Filter, WhatsThis, Help,
-    AddTitle, AddVolume, EditTitle, DeleteTitle, DeleteVolume,
-    ListEdit, Settings, FullListing, StarReport, GridReport, CustomReport,
+    NewFile,
+    OpenFile,
+    Export,
+    Filter,
+    WhatsThis,
+    Help,
+    AddTitle,
+    AddVolume,
+    EditTitle,
+    DeleteTitle,
+    DeleteVolume,
+    ListEdit,
+    Settings,
+    FullListing,
+    StarReport,
+    GridReport,
+    CustomReport,
 };
 
 QIcon pictureIcon(Picture picture);

@@ -16,8 +16,7 @@ QString MainToolbar::toolTipFor(int index)
     case 1: return QStringLiteral("Open an existing Reelshelf data file");
     case 2: return QStringLiteral("Select a report to preview/print");
     case 3: return QStringLiteral("Export the 'Browse' grid's data to a CSV text file");
-    case 4:
-        return QStringLiteral("View What's This help (click, then click on a field or control for popup help)");
+    case 4: return QStringLiteral("View What's This help (click, then click on a field or control for popup help)");
     case 5: return QStringLiteral("Display the program's Help file");
     case 6: return QStringLiteral("Define a custom records 'filter'");
     case 7: return QStringLiteral("Erase the custom records filter currently in effect");
@@ -47,9 +46,8 @@ MainToolbar::MainToolbar(QWidget* parent) : GradientPanel(parent)
         layout->addWidget(line);
     };
 
-    const std::array<Picture, 8> pictures{Picture::NewFile,   Picture::OpenFile, Picture::FullListing,
-                                          Picture::Export,    Picture::WhatsThis, Picture::Help,
-                                          Picture::Filter,    Picture::Filter};
+    const std::array<Picture, 8> pictures{Picture::NewFile,   Picture::OpenFile, Picture::FullListing, Picture::Export,
+                                          Picture::WhatsThis, Picture::Help,     Picture::Filter,      Picture::Filter};
     QFont plain = QWidget::font();
     plain.setBold(false);
     plain.setItalic(false);

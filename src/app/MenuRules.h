@@ -30,24 +30,24 @@ struct MenuFlags {
     bool deleteVolume = false;
     bool customFilterMenu = false;
     bool reportsMenu = false;
-    bool fullListings = false;   // the three "Full listing" items
+    bool fullListings = false; // the three "Full listing" items
     bool individualStar = false;
     bool customReport = false;
     bool toolsMenu = false;
     bool exportGrid = false;
-    bool importTitles = false;   // Tools → Import: a file open and no custom filter in effect
+    bool importTitles = false; // Tools → Import: a file open and no custom filter in effect
 
-    bool reportsButton = false;  // toolbar button 2
-    bool exportButton = false;   // toolbar button 3
-    bool filterButton = false;   // toolbar button 6
+    bool reportsButton = false;    // toolbar button 2
+    bool exportButton = false;     // toolbar button 3
+    bool filterButton = false;     // toolbar button 6
     bool eraseFilterShown = false; // toolbar button 7
 
     bool actionsFolder = false;
     bool listsFolder = false;
     bool preferencesFolder = true;
     bool reportsFolder = false;
-    std::array<std::optional<bool>, 5> actionsItems;   // items 1..5
-    std::array<std::optional<bool>, 6> reportsItems;   // items 1..6 (item 5 never set)
+    std::array<std::optional<bool>, 5> actionsItems; // items 1..5
+    std::array<std::optional<bool>, 6> reportsItems; // items 1..6 (item 5 never set)
 
     bool sortList = false;
     bool letterList = false;

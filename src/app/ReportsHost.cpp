@@ -1,14 +1,14 @@
 #include "app/ReportsHost.h"
 
-#include "app/MainMenus.h"
-#include "browse/ui/SortSearchBar.h"
 #include "app/HelpCommands.h"
+#include "app/MainMenus.h"
 #include "app/frmVideoDB.h"
 #include "browse/BrowseGridModel.h"
 #include "browse/BrowseView.h"
 #include "browse/RecordSourceSwitch.h"
 #include "browse/ViewRules.h"
 #include "browse/ui/BrowsePanel.h"
+#include "browse/ui/SortSearchBar.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "reports/ui/PreviewLauncher.h"
@@ -67,8 +67,9 @@ void ReportsHost::customReport()
 void ReportsHost::individualStarReport()
 {
     m_commands->individualStarReport(m_window.detailText(1), [this](const QString& stars) -> std::optional<StarChoice> {
-        frmIndivStar dialog(*m_window.context().services.prompt,
-                            [this](int topic) { return m_window.help().showHelpTopic(topic); }, &m_window);
+        frmIndivStar dialog(
+            *m_window.context().services.prompt, [this](int topic) { return m_window.help().showHelpTopic(topic); },
+            &m_window);
         dialog.setCurrentStars(stars);
         m_window.context().services.dialogs->run(dialog);
         m_window.repaint();
@@ -82,10 +83,7 @@ bool ReportsHost::fileOpen() const { return !m_window.state().currentFile.isEmpt
 
 bool ReportsHost::filterInEffect() const { return m_window.state().filterInEffect; }
 
-bool ReportsHost::showingAll() const
-{
-    return m_window.view().applied() != BrowseView::Applied::TitleLetter;
-}
+bool ReportsHost::showingAll() const { return m_window.view().applied() != BrowseView::Applied::TitleLetter; }
 
 int ReportsHost::recordCount() const { return m_window.state().recordCount; }
 

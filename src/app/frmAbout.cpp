@@ -14,8 +14,8 @@
 namespace rs {
 
 frmAbout::frmAbout(Prompt& prompt, QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_prompt(prompt)
+    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_prompt(prompt)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Reelshelf..."));
@@ -67,10 +67,7 @@ frmAbout::frmAbout(Prompt& prompt, QWidget* owner)
     });
 }
 
-void frmAbout::StartSysInfo()
-{
-    m_prompt.message(msg::systemInfoUnavailable());
-}
+void frmAbout::StartSysInfo() { m_prompt.message(msg::systemInfoUnavailable()); }
 
 void frmAbout::paintEvent(QPaintEvent*)
 {

@@ -14,11 +14,9 @@
 namespace rs {
 
 frmTip::frmTip(ProcessState& state, Prompt& prompt, std::function<double()> random, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , m_state(state)
-    , m_prompt(prompt)
-    , m_tips(std::move(random))
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint),
+      m_state(state), m_prompt(prompt), m_tips(std::move(random))
 {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Tip of the Day"));

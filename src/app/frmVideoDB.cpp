@@ -3,7 +3,6 @@
 
 #include "app/AppMessages.h"
 #include "app/HelpCommands.h"
-#include "backup/BackupLauncher.h"
 #include "app/Icons.h"
 #include "app/ListBar.h"
 #include "app/MainToolbar.h"
@@ -11,13 +10,14 @@
 #include "app/MenuRules.h"
 #include "app/PlacementCommands.h"
 #include "app/ScreenUnits.h"
+#include "backup/BackupLauncher.h"
 #include "browse/BrowseCommands.h"
 #include "browse/ExportCommands.h"
 #include "browse/FilterCommands.h"
 #include "browse/SearchCommands.h"
-#include "browse/ui/frmFilter.h"
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
+#include "browse/ui/frmFilter.h"
 #include "catalogue/DataFileCommands.h"
 #include "catalogue/ui/EditorWindowsUi.h"
 #include "catalogue/ui/ImportCommands.h"
@@ -57,10 +57,7 @@ const QString kFilterLabelHelp =
 } // namespace
 
 frmVideoDB::frmVideoDB(AppContext& ctx, QWidget* parent)
-    : QMainWindow(parent)
-    , m_ctx(ctx)
-    , m_state(ctx.state)
-    , m_holdIt(this)
+    : QMainWindow(parent), m_ctx(ctx), m_state(ctx.state), m_holdIt(this)
 {
     setObjectName(QStringLiteral("frmVideoDB"));
     setWindowTitle(QStringLiteral("Reelshelf"));
@@ -80,8 +77,8 @@ frmVideoDB::frmVideoDB(AppContext& ctx, QWidget* parent)
     });
 
     m_store = m_ctx.userStorePath.isEmpty()
-        ? std::make_unique<UserStore>(QStringLiteral("Reelshelf"), m_state.storeName)
-        : std::make_unique<UserStore>(m_ctx.userStorePath);
+                  ? std::make_unique<UserStore>(QStringLiteral("Reelshelf"), m_state.storeName)
+                  : std::make_unique<UserStore>(m_ctx.userStorePath);
 
     buildWindow();
     createCommands();
@@ -157,27 +154,30 @@ void frmVideoDB::createCommands()
     BusyIndicator& busy = *this;
     BrowseViewHost& view = *this;
     WindowFrame& frame = *this;
-    m_files = std::make_unique<DataFileCommands>(m_state, m_ctx.services, m_engine, *m_data1, *m_dcCats,
-                                                 *m_dcMedia, busy, view, frame);
-    m_browseCommands = std::make_unique<BrowseCommands>(m_state, *m_data1, busy, view, *m_sortSearch, frame,
-                                                        *m_ctx.services.prompt);
+    m_files = std::make_unique<DataFileCommands>(m_state, m_ctx.services, m_engine, *m_data1, *m_dcCats, *m_dcMedia,
+                                                 busy, view, frame);
+    m_browseCommands =
+        std::make_unique<BrowseCommands>(m_state, *m_data1, busy, view, *m_sortSearch, frame, *m_ctx.services.prompt);
     m_helpCommands = std::make_unique<HelpCommands>(m_ctx, *this);
     m_backupLauncher = std::make_unique<BackupLauncher>(m_ctx.services, m_state.programFolder);
-    m_import = std::make_unique<ImportCommands>(m_state, m_ctx.services, *m_data1, busy, view, frame,
-                                                [this](int percent) { m_holdIt.meter(percent); }, this);
+    m_import = std::make_unique<ImportCommands>(
+        m_state, m_ctx.services, *m_data1, busy, view, frame, [this](int percent) { m_holdIt.meter(percent); }, this);
     m_import->showHelp = [this](int topic) { return m_helpCommands->showHelpTopic(topic); };
     m_search = std::make_unique<SearchCommands>(m_state, m_ctx.services, *m_data1, busy, view, *this, *m_sortSearch);
-    m_filter = std::make_unique<FilterCommands>(
-        m_state, m_ctx.services, *m_data1, busy, view, *m_sortSearch, frame, [this]() -> std::optional<QString> {
-            frmFilter dialog(m_state.categories, m_state.media, *m_ctx.services.prompt,
-                             [this](int topic) { return m_helpCommands->showHelpTopic(topic); }, this);
-            m_ctx.services.dialogs->run(dialog);
-            if (dialog.tag() != QLatin1String("FILTER"))
-                return std::nullopt;
-            return dialog.statement();
-        });
-    m_export = std::make_unique<ExportCommands>(m_state, m_ctx.services, *m_data1, *m_dcCats, *m_dcMedia, busy,
-                                                view, frame);
+    m_filter =
+        std::make_unique<FilterCommands>(m_state, m_ctx.services, *m_data1, busy, view, *m_sortSearch, frame,
+                                         [this]() -> std::optional<QString> {
+                                             frmFilter dialog(
+                                                 m_state.categories, m_state.media, *m_ctx.services.prompt,
+                                                 [this](int topic) { return m_helpCommands->showHelpTopic(topic); },
+                                                 this);
+                                             m_ctx.services.dialogs->run(dialog);
+                                             if (dialog.tag() != QLatin1String("FILTER"))
+                                                 return std::nullopt;
+                                             return dialog.statement();
+                                         });
+    m_export =
+        std::make_unique<ExportCommands>(m_state, m_ctx.services, *m_data1, *m_dcCats, *m_dcMedia, busy, view, frame);
     m_placement = std::make_unique<PlacementCommands>(m_ctx, *m_store, m_menus, *this, busy,
                                                       [this](bool on) { applyHighColor(on); });
     m_editWindows = std::make_unique<EditorWindowsUi>(m_state, m_ctx.services, *m_data1, this);
@@ -191,9 +191,10 @@ void frmVideoDB::createCommands()
     m_edits = std::make_unique<EditCommands>(m_state, m_ctx.services, *m_data1, *m_editWindows, view, frame,
                                              static_cast<EditViewHost&>(*this));
     m_reports = std::make_unique<ReportsHost>(*this);
-    m_maintenance = std::make_unique<MaintenanceCommands>(
-        m_state, m_ctx.services, m_engine, *m_files, MaintenanceCommands::Roles{busy, view, frame, *this}, this,
-        [this](int topic) { return m_helpCommands->showHelpTopic(topic); });
+    m_maintenance =
+        std::make_unique<MaintenanceCommands>(m_state, m_ctx.services, m_engine, *m_files,
+                                              MaintenanceCommands::Roles{busy, view, frame, *this}, this,
+                                              [this](int topic) { return m_helpCommands->showHelpTopic(topic); });
     frmPrefs::Host prefsHost;
     prefsHost.toolTipsOn = [this] { return m_menus.mnuHelpToolTips->isChecked(); };
     prefsHost.setToolTips = [this](bool on) {
@@ -236,8 +237,10 @@ void frmVideoDB::connectCommands()
     connect(m_menus.mnuToolsImport, &QAction::triggered, this, [this] { m_import->mnuToolsImport_Click(); });
     // Database maintenance (maintenance)
     MaintenanceCommands* maintenance = m_maintenance.get();
-    connect(m_menus.mnuToolsUtilCompact, &QAction::triggered, this, [maintenance] { maintenance->mnuToolsUtilCompact(); });
-    connect(m_menus.mnuToolsUtilRepair, &QAction::triggered, this, [maintenance] { maintenance->mnuToolsUtilRepair(); });
+    connect(m_menus.mnuToolsUtilCompact, &QAction::triggered, this,
+            [maintenance] { maintenance->mnuToolsUtilCompact(); });
+    connect(m_menus.mnuToolsUtilRepair, &QAction::triggered, this,
+            [maintenance] { maintenance->mnuToolsUtilRepair(); });
 
     // Settings: the side bar's Preferences items name the tab in the side bar's tag.
     connect(m_menus.mnuEditPrefs, &QAction::triggered, this,
@@ -286,9 +289,7 @@ void frmVideoDB::connectCommands()
     connect(m_menus.mnuRecsFilterErase, &QAction::triggered, this, [filter] { filter->mnuRecsFilterErase_Click(); });
     ExportCommands* exporter = m_export.get();
     connect(m_menus.mnuToolsExport, &QAction::triggered, this, [exporter] { exporter->mnuToolsExport_Click(); });
-    connect(m_menus.mnuToolsStats, &QAction::triggered, this, [exporter] {
-        exporter->mnuToolsStats_Click();
-    });
+    connect(m_menus.mnuToolsStats, &QAction::triggered, this, [exporter] { exporter->mnuToolsStats_Click(); });
 
     // Help (app)
     HelpCommands* help = m_helpCommands.get();
@@ -520,7 +521,8 @@ void frmVideoDB::ListBar1_ItemClick(const QString& folderKey, int index)
     const QString caption = m_listBar->folderCaption(folderKey);
     MainMenus& m = m_menus;
     if (caption == QLatin1String("Actions")) {
-        QAction* commands[] = {m.mnuRecsNewTitle, m.mnuRecsNewVol, m.mnuRecsEditTitle, m.mnuRecsDelTitle, m.mnuRecsDelVol};
+        QAction* commands[] = {m.mnuRecsNewTitle, m.mnuRecsNewVol, m.mnuRecsEditTitle, m.mnuRecsDelTitle,
+                               m.mnuRecsDelVol};
         if (index >= 1 && index <= 5)
             commands[index - 1]->trigger();
     } else if (caption == QLatin1String("Lists")) {
@@ -534,8 +536,8 @@ void frmVideoDB::ListBar1_ItemClick(const QString& folderKey, int index)
         m.mnuEditPrefs->trigger();
         m_listBar->tag.clear();
     } else if (caption == QLatin1String("Reports")) {
-        QAction* commands[] = {m.mnuReptTitles, m.mnuReptStars, m.mnuReptVolume,
-                               m.mnuReptIndivStar, m.mnuReptGrid, m.mnuReptCustom};
+        QAction* commands[] = {m.mnuReptTitles,    m.mnuReptStars, m.mnuReptVolume,
+                               m.mnuReptIndivStar, m.mnuReptGrid,  m.mnuReptCustom};
         if (index >= 1 && index <= 6)
             commands[index - 1]->trigger();
         m_listBar->tag.clear();

@@ -29,8 +29,8 @@
 #include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
 #include "common/WindowFrame.h"
-#include "maintenance/UtilitiesMenuHost.h"
 #include "common/ui/HoldIt.h"
+#include "maintenance/UtilitiesMenuHost.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -10,9 +10,9 @@
 #include "settings/SettingsPlacement.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QSessionManager>
 
 namespace {
@@ -22,8 +22,7 @@ namespace {
 // come after the request is not shown. Kept signals wait in the pipe until the start-up is over.
 class StartupDialogs final : public rs::Dialogs {
 public:
-    StartupDialogs(rs::Dialogs& inner, rs::TerminationSignals& termination)
-        : m_inner(inner), m_termination(termination)
+    StartupDialogs(rs::Dialogs& inner, rs::TerminationSignals& termination) : m_inner(inner), m_termination(termination)
     {
     }
     int run(QDialog& dialog) override
@@ -57,8 +56,7 @@ int main(int argc, char** argv)
 
     rs::ProcessState state;
     state.setProgramFolder(rs::executableFolder());
-    state.settingsPath =
-        rs::placeSettingsFile(state.programFolder, rs::standardUserFolders(), true).settingsPath;
+    state.settingsPath = rs::placeSettingsFile(state.programFolder, rs::standardUserFolders(), true).settingsPath;
 
     // The entry routine: the splash first, painted at once.
     rs::frmSplash splash;

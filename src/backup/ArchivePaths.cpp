@@ -6,10 +6,7 @@ namespace rs {
 
 namespace {
 
-bool hasDriveLetter(const QString& s)
-{
-    return s.size() >= 2 && s.at(1) == QLatin1Char(':') && s.at(0).isLetter();
-}
+bool hasDriveLetter(const QString& s) { return s.size() >= 2 && s.at(1) == QLatin1Char(':') && s.at(0).isLetter(); }
 
 } // namespace
 

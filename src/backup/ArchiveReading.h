@@ -16,8 +16,8 @@ public:
 
     struct Outcome {
         int code = 0;
-        QString info;       // the information box's new text
-        ZipTotals totals;   // totals.written: files this run actually wrote
+        QString info;     // the information box's new text
+        ZipTotals totals; // totals.written: files this run actually wrote
     };
     // A list run, or an extract run below root; restoreTab picks the texts of a failure.
     Outcome run(const QString& archive, bool listRun, bool restoreTab, const QString& root);

@@ -12,7 +12,9 @@ namespace rs {
 class BackupLauncher {
 public:
     BackupLauncher(const Services& services, QString programFolder)
-        : m_services(services), m_programFolder(std::move(programFolder)) {}
+        : m_services(services), m_programFolder(std::move(programFolder))
+    {
+    }
 
     // closeCatalogue ends the catalogue program the ordinary way; it is called only when the
     // utility has started. Gives true when it did.

@@ -7,7 +7,8 @@ namespace rs::bkmsg {
 Message utilityMissing(const QString& programPath)
 {
     return {MsgIcon::Critical, QStringLiteral("Aborting procedure..."),
-            QStringLiteral("The Backup/Restore utility program - ") + programPath + QStringLiteral(" - was not found.")};
+            QStringLiteral("The Backup/Restore utility program - ") + programPath
+                + QStringLiteral(" - was not found.")};
 }
 
 Message closeCatalogueFirst()
@@ -26,25 +27,13 @@ Message utilityStartFailed()
             QStringLiteral("There was a problem starting the Backup/Restore utility program.")};
 }
 
-QString processing(const QString& text)
-{
-    return QStringLiteral("Processing: ") + text;
-}
+QString processing(const QString& text) { return QStringLiteral("Processing: ") + text; }
 
-QString finishedBackup(const QString& text)
-{
-    return QStringLiteral("Finished Backup: ") + text;
-}
+QString finishedBackup(const QString& text) { return QStringLiteral("Finished Backup: ") + text; }
 
-QString backupError(const QString& errorText)
-{
-    return QStringLiteral("Backup error: ") + errorText;
-}
+QString backupError(const QString& errorText) { return QStringLiteral("Backup error: ") + errorText; }
 
-QString createdArchive(const QString& path)
-{
-    return QStringLiteral("Successfully created: ") + path;
-}
+QString createdArchive(const QString& path) { return QStringLiteral("Successfully created: ") + path; }
 
 Message settingsMissing(const QString& settingsPath)
 {
@@ -64,7 +53,8 @@ Message backupExtension(const QString& fileName)
 Message replaceArchive(const QString& path, bool fromGo)
 {
     return {MsgIcon::Question, QStringLiteral("Replace file?"),
-            (fromGo ? QStringLiteral("The backup file name you selected (") : QStringLiteral("The file name you selected ("))
+            (fromGo ? QStringLiteral("The backup file name you selected (")
+                    : QStringLiteral("The file name you selected ("))
                 + path + QStringLiteral(") ") + QStringLiteral("already exists.") + crlf + crlf
                 + QStringLiteral("Do you want to overwrite/replace this file?"),
             MsgButtons::YesNo};
@@ -89,11 +79,11 @@ Message alreadyListed(Listed where, const QString& path)
     switch (where) {
     case Listed::Default:
         text = QStringLiteral("The file '") + path + QStringLiteral("' has already been selected ")
-            + QStringLiteral("in your 'default' data files list...");
+               + QStringLiteral("in your 'default' data files list...");
         break;
     case Listed::Additional:
         text = QStringLiteral("The file '") + path + QStringLiteral("' has already been selected ")
-            + QStringLiteral("for backup...");
+               + QStringLiteral("for backup...");
         break;
     case Listed::Settings:
     case Listed::New:
@@ -126,37 +116,39 @@ Message backupDone(const QString& path, const ZipTotals& totals)
 {
     return {MsgIcon::Information, QStringLiteral("Operation successful!"),
             QStringLiteral("Backup file '") + path + QStringLiteral("' has been sucessfully created.") + crlf
-                + QString(40, QLatin1Char('-')) + crlf
-                + QStringLiteral("Number Of Files  :  ") + QString::number(totals.members) + crlf
-                + QStringLiteral("Orig Size of Files :  ") + QString::number(totals.original) + crlf
-                + QStringLiteral("Compressed Size:  ") + QString::number(totals.compressed) + crlf
-                + QStringLiteral("Compression Factor:  ") + QString::number(totals.factor) + QStringLiteral("%") + crlf};
+                + QString(40, QLatin1Char('-')) + crlf + QStringLiteral("Number Of Files  :  ")
+                + QString::number(totals.members) + crlf + QStringLiteral("Orig Size of Files :  ")
+                + QString::number(totals.original) + crlf + QStringLiteral("Compressed Size:  ")
+                + QString::number(totals.compressed) + crlf + QStringLiteral("Compression Factor:  ")
+                + QString::number(totals.factor) + QStringLiteral("%") + crlf};
 }
 
 Message restoreExtension(const QString& fileName)
 {
     return {MsgIcon::Warning, QStringLiteral("Invalid File Extension"),
-            QStringLiteral("The Restore file name - ") + fileName + QStringLiteral(" - MUST end with the '.zip' extension.")};
+            QStringLiteral("The Restore file name - ") + fileName
+                + QStringLiteral(" - MUST end with the '.zip' extension.")};
 }
 
 Message readerFailed(bool restoreTab, int code)
 {
-    return {MsgIcon::Warning, restoreTab ? QStringLiteral("Restore failed...") : QStringLiteral("Backup file test failed..."),
+    return {MsgIcon::Warning,
+            restoreTab ? QStringLiteral("Restore failed...") : QStringLiteral("Backup file test failed..."),
             QStringLiteral("Error #") + QString::number(code) + QStringLiteral(": ") + zipErrorText(code)};
 }
 
 Message missingArchiveName()
 {
     return {MsgIcon::Warning, QStringLiteral("Missing backup file name..."),
-            QStringLiteral("You must furnish a valid Reelshelf backup file name ") + QStringLiteral("before clicking 'Go'")
-                + crlf};
+            QStringLiteral("You must furnish a valid Reelshelf backup file name ")
+                + QStringLiteral("before clicking 'Go'") + crlf};
 }
 
 Message archiveNameNotZip()
 {
     return {MsgIcon::Warning, QStringLiteral("Invalid backup file name..."),
-            QStringLiteral("A Reelshelf backup filename MUST contain the '.ZIP' extension ") + QStringLiteral("to be processed.")
-                + crlf};
+            QStringLiteral("A Reelshelf backup filename MUST contain the '.ZIP' extension ")
+                + QStringLiteral("to be processed.") + crlf};
 }
 
 Message archiveNameNoFolder()
@@ -183,8 +175,8 @@ Message restoreResult(qint64 restored, bool complete)
 
 Message overwriteFile(const QString& path)
 {
-    return {MsgIcon::Question, QStringLiteral("File Already Exists!"), QStringLiteral("Overwrite ") + path + QStringLiteral("?"),
-            MsgButtons::YesNoCancel};
+    return {MsgIcon::Question, QStringLiteral("File Already Exists!"),
+            QStringLiteral("Overwrite ") + path + QStringLiteral("?"), MsgButtons::YesNoCancel};
 }
 
 } // namespace rs::bkmsg

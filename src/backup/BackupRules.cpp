@@ -86,10 +86,7 @@ QString completeExtension(const QString& path)
     return path;
 }
 
-bool hasZipExtension(const QString& path)
-{
-    return path.endsWith(QLatin1String(".ZIP"), Qt::CaseInsensitive);
-}
+bool hasZipExtension(const QString& path) { return path.endsWith(QLatin1String(".ZIP"), Qt::CaseInsensitive); }
 
 QStringList archiveOrder(const QString& defaultFolder, const QList<ListedFile>& defaults,
                          const QList<ListedFile>& additional, const QString& settingsPath)
@@ -127,9 +124,8 @@ QStringList writerEntries(const QStringList& files)
 bool onProgramDrive(const QStringList& paths, const QString& programFolder)
 {
     const QString drive = driveOf(programFolder);
-    return std::all_of(paths.begin(), paths.end(), [&](const QString& p) {
-        return driveOf(p).compare(drive, Qt::CaseInsensitive) == 0;
-    });
+    return std::all_of(paths.begin(), paths.end(),
+                       [&](const QString& p) { return driveOf(p).compare(drive, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace rs::backuprules

@@ -22,12 +22,12 @@ QString snapshotDataFile(const QString& path, const QString& target)
     QString failure;
     auto fail = [&](sqlite3* db, const char* what) {
         failure = QString::fromUtf8(what) + QStringLiteral(": ")
-            + QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+                  + QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
     };
     if (sqlite3_open_v2(path.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         fail(src, "cannot open the data file");
-    } else if (sqlite3_open_v2(target.toUtf8().constData(), &dst,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    } else if (sqlite3_open_v2(target.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+               != SQLITE_OK) {
         fail(dst, "cannot create the snapshot");
     } else {
         sqlite3_busy_timeout(src, 5000);

@@ -18,10 +18,7 @@ void place(QString& line, int column, const QString& text)
     line.replace(at, text.size(), text);
 }
 
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -66,7 +63,7 @@ QString summary(const QString& archive, const ZipTotals& t, bool listRun)
 QString failure(int code)
 {
     return QStringLiteral("Error encountered during Restore procedure...") + crlf + QStringLiteral("Error #")
-        + QString::number(code) + QStringLiteral(": ") + zipErrorText(code) + crlf;
+           + QString::number(code) + QStringLiteral(": ") + zipErrorText(code) + crlf;
 }
 
 QString printed(const QString& text, int* skipped)
@@ -93,7 +90,7 @@ QString printed(const QString& text, int* skipped)
 QString lastBackup(const QDate& date)
 {
     return QStringLiteral("\u00B7 THIS IS THE LAST BACKUP FILE CREATED (") + date.toString(QStringLiteral("M/d/yyyy"))
-        + QStringLiteral(") \u00B7") + crlf;
+           + QStringLiteral(") \u00B7") + crlf;
 }
 
 } // namespace rs::restoretext

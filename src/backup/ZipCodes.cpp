@@ -9,7 +9,7 @@ QString zipErrorText(int code)
     case 3: return QStringLiteral("A generic error in the zipfile format was detected");
     case 4:
         return QStringLiteral("Zip was unable to allocate memory for one or ")
-            + QStringLiteral("more buffers during program initialization");
+               + QStringLiteral("more buffers during program initialization");
     case 5: return QStringLiteral("A severe error in  the zipfile format was detected");
     case 6: return QStringLiteral("Entry too large to be split with zipsplit");
     case 7: return QStringLiteral("Invalid comment format");

@@ -8,10 +8,10 @@ namespace rs {
 // table of texts serves both. 0 is success.
 namespace zipcode {
 constexpr int Ok = 0;
-constexpr int UnexpectedEnd = 2;     // archive or member data ends early
-constexpr int FormatError = 3;       // not an archive, or a structure we refuse
+constexpr int UnexpectedEnd = 2; // archive or member data ends early
+constexpr int FormatError = 3;   // not an archive, or a structure we refuse
 constexpr int NoMemory = 4;
-constexpr int SevereFormat = 5;      // member data damaged: bad CRC, bad stream, wrong password
+constexpr int SevereFormat = 5; // member data damaged: bad CRC, bad stream, wrong password
 constexpr int UserAborted = 9;
 constexpr int TempFile = 10;
 constexpr int ReadError = 11;

@@ -83,8 +83,8 @@ private:
     void listMembers();
     void extractMember(zip_uint64_t index, const zip_stat_t& st, const QString& name);
     Fd openFolders(const QStringList& folders, const QString& shown);
-    bool writeMember(zip_uint64_t index, const zip_stat_t& st, int dirfd, const QByteArray& work,
-                     const QString& shown, mode_t mode, bool replacing);
+    bool writeMember(zip_uint64_t index, const zip_stat_t& st, int dirfd, const QByteArray& work, const QString& shown,
+                     mode_t mode, bool replacing);
     bool ensurePassword(const QString& name);
 
     const ZipReaderOptions& opt;
@@ -189,8 +189,8 @@ Fd Run::openFolders(const QStringList& folders, const QString& shown)
 {
     Fd dir(::open(QFile::encodeName(opt.extractRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) {
-        print(shown + QStringLiteral(": cannot open the restore folder: ") + QString::fromLocal8Bit(std::strerror(errno))
-              + QLatin1Char('\n'));
+        print(shown + QStringLiteral(": cannot open the restore folder: ")
+              + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('\n'));
         return Fd();
     }
     for (const QString& folder : folders) {
@@ -231,12 +231,12 @@ bool Run::ensurePassword(const QString& name)
     return true;
 }
 
-bool Run::writeMember(zip_uint64_t index, const zip_stat_t& st, int dirfd, const QByteArray& work,
-                      const QString& shown, mode_t mode, bool replacing)
+bool Run::writeMember(zip_uint64_t index, const zip_stat_t& st, int dirfd, const QByteArray& work, const QString& shown,
+                      mode_t mode, bool replacing)
 {
     const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-    zip_file_t* zf = encrypted ? zip_fopen_index_encrypted(za, index, 0, password.constData())
-                               : zip_fopen_index(za, index, 0);
+    zip_file_t* zf =
+        encrypted ? zip_fopen_index_encrypted(za, index, 0, password.constData()) : zip_fopen_index(za, index, 0);
     if (!zf) {
         const int ze = zip_get_error(za)->zip_err;
         if (ze == ZIP_ER_WRONGPASSWD) {
@@ -252,7 +252,8 @@ bool Run::writeMember(zip_uint64_t index, const zip_stat_t& st, int dirfd, const
     Fd out(::openat(dirfd, work.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.valid()) {
         zip_fclose(zf);
-        print(shown + QStringLiteral(": cannot create: ") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('\n'));
+        print(shown + QStringLiteral(": cannot create: ") + QString::fromLocal8Bit(std::strerror(errno))
+              + QLatin1Char('\n'));
         fail(zipcode::CreateError);
         return false;
     }
@@ -267,8 +268,8 @@ bool Run::writeMember(zip_uint64_t index, const zip_stat_t& st, int dirfd, const
         if (n < 0) {
             const int ze = zip_file_get_error(zf)->zip_err;
             // With a wrong password the data decrypts to garbage: a bad stream or a bad CRC.
-            const bool badPassword = ze == ZIP_ER_WRONGPASSWD
-                || (encrypted && (ze == ZIP_ER_COMPRESSED_DATA || ze == ZIP_ER_CRC));
+            const bool badPassword =
+                ze == ZIP_ER_WRONGPASSWD || (encrypted && (ze == ZIP_ER_COMPRESSED_DATA || ze == ZIP_ER_CRC));
             if (ze == ZIP_ER_CRC && !badPassword)
                 print(shown + QStringLiteral(": bad CRC, not restored\n"));
             else if (badPassword)
@@ -279,8 +280,8 @@ bool Run::writeMember(zip_uint64_t index, const zip_stat_t& st, int dirfd, const
             if (encrypted && ze != ZIP_ER_READ)
                 passwordWrong = true;
             fail(ze == ZIP_ER_READ || ze == ZIP_ER_SEEK ? zipcode::ReadError
-                 : ze == ZIP_ER_EOF                      ? zipcode::UnexpectedEnd
-                                                         : zipcode::SevereFormat);
+                 : ze == ZIP_ER_EOF                     ? zipcode::UnexpectedEnd
+                                                        : zipcode::SevereFormat);
             ok = false;
             break;
         }
@@ -323,7 +324,8 @@ bool Run::writeMember(zip_uint64_t index, const zip_stat_t& st, int dirfd, const
         // Data on disk before the rename over an old file, so not even a power cut can leave a
         // target that is neither; a new file has no old content to lose.
         if (replacing && ::fsync(out.get()) != 0) {
-            print(shown + QStringLiteral(": cannot write: ") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('\n'));
+            print(shown + QStringLiteral(": cannot write: ") + QString::fromLocal8Bit(std::strerror(errno))
+                  + QLatin1Char('\n'));
             fail(zipcode::WriteError);
             ok = false;
         }
@@ -425,7 +427,8 @@ void Run::extractMember(zip_uint64_t index, const zip_stat_t& st, const QString&
     if (!writeMember(index, st, dir.get(), work, shown, mode, replacing))
         return;
     if (::renameat(dir.get(), work.constData(), dir.get(), leafName.constData()) != 0) {
-        print(shown + QStringLiteral(": cannot replace: ") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('\n'));
+        print(shown + QStringLiteral(": cannot replace: ") + QString::fromLocal8Bit(std::strerror(errno))
+              + QLatin1Char('\n'));
         ::unlinkat(dir.get(), work.constData(), 0);
         fail(zipcode::CreateError);
         return;

@@ -8,25 +8,25 @@ namespace rs {
 
 // Answers of the replace query.
 namespace replace {
-constexpr int Yes = 102;   // replace this file
-constexpr int No = 100;    // leave this file untouched
-constexpr int None = 104;  // leave this and every further existing file
+constexpr int Yes = 102;  // replace this file
+constexpr int No = 100;   // leave this file untouched
+constexpr int None = 104; // leave this and every further existing file
 } // namespace replace
 
 struct ZipReaderOptions {
     QString archive;
-    QString extractRoot;            // members are written below this folder under their stored paths
-    bool list = true;               // list instead of extract
-    bool promptToOverwrite = true;  // ask before replacing an existing file
-    bool overwriteAll = false;      // replace without asking
+    QString extractRoot;           // members are written below this folder under their stored paths
+    bool list = true;              // list instead of extract
+    bool promptToOverwrite = true; // ask before replacing an existing file
+    bool overwriteAll = false;     // replace without asking
 };
 
 struct ZipMember {
     quint64 size = 0;
     quint64 compressed = 0;
-    int factor = 0;                 // percent saved
+    int factor = 0; // percent saved
     int month = 0, day = 0, year = 0, hour = 0, minute = 0;
-    QString name;                   // at most 256 bytes of the stored name
+    QString name; // at most 256 bytes of the stored name
 };
 
 struct ZipTotals {
@@ -34,7 +34,7 @@ struct ZipTotals {
     quint64 original = 0;
     int factor = 0;
     qint64 members = 0;
-    qint64 written = 0;             // files actually written by an extract run
+    qint64 written = 0; // files actually written by an extract run
 };
 
 struct ZipReaderCallbacks {

@@ -23,8 +23,8 @@ namespace {
 // A libzip source over one file on disk that reports when the file starts and ends being read.
 struct FileSource {
     ZipWriter* owner = nullptr;
-    QByteArray path;    // what is read (the file, or a consistent snapshot of it)
-    QString shown;      // what the events name
+    QByteArray path; // what is read (the file, or a consistent snapshot of it)
+    QString shown;   // what the events name
     int fd = -1;
     zip_int64_t size = 0;
     time_t mtime = 0;
@@ -86,8 +86,8 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_SEEK: {
-        const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(s->pos), zip_uint64_t(s->size),
-                                                              data, len, &s->error);
+        const zip_int64_t to =
+            zip_source_seek_compute_offset(zip_uint64_t(s->pos), zip_uint64_t(s->size), data, len, &s->error);
         if (to < 0)
             return -1;
         if (::lseek(s->fd, off_t(to), SEEK_SET) < 0) {
@@ -97,10 +97,8 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         s->pos = to;
         return 0;
     }
-    case ZIP_SOURCE_TELL:
-        return s->pos;
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&s->error, data, len);
+    case ZIP_SOURCE_TELL: return s->pos;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&s->error, data, len);
     case ZIP_SOURCE_FREE:
         if (s->fd >= 0)
             ::close(s->fd);
@@ -111,9 +109,7 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                               ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
                                               ZIP_SOURCE_SUPPORTS, -1);
-    default:
-        zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
+    default: zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
@@ -132,10 +128,7 @@ int codeForLibzip(int ze)
     }
 }
 
-QString systemText(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
+QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 bool syncPath(const QByteArray& path, bool folder)
 {
@@ -156,15 +149,9 @@ void ZipWriter::addEntry(const QString& text)
     m_files << text;
 }
 
-void ZipWriter::setOptions()
-{
-    m_level = 6;
-}
+void ZipWriter::setOptions() { m_level = 6; }
 
-QString ZipWriter::errorText(int code)
-{
-    return zipErrorText(code);
-}
+QString ZipWriter::errorText(int code) { return zipErrorText(code); }
 
 void ZipWriter::reset()
 {
@@ -280,8 +267,7 @@ int ZipWriter::write(const QString& part)
         if (index < 0) {
             zip_source_free(src);
             m_detail = file + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
-            return abandon(zip_get_error(za)->zip_err == ZIP_ER_EXISTS ? zipcode::BadParameters
-                                                                        : zipcode::WriteError);
+            return abandon(zip_get_error(za)->zip_err == ZIP_ER_EXISTS ? zipcode::BadParameters : zipcode::WriteError);
         }
         zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(m_level));
     }

@@ -16,8 +16,8 @@ class WindowFrame;
 // engine error on the way is reported through the prompt, and the view stays usable.
 class BrowseCommands {
 public:
-    BrowseCommands(ProcessState& state, DataSource& data1, BusyIndicator& busy, BrowseViewHost& view,
-                   SortLists& lists, WindowFrame& frame, Prompt& prompt);
+    BrowseCommands(ProcessState& state, DataSource& data1, BusyIndicator& busy, BrowseViewHost& view, SortLists& lists,
+                   WindowFrame& frame, Prompt& prompt);
 
     void cboSort_Click();
     void cboViewRecs_Click();

@@ -17,15 +17,9 @@ BrowseGridModel::BrowseGridModel(DataSource& data, QObject* parent) : QAbstractT
     connect(&m_data, &DataSource::recordsetReset, this, &BrowseGridModel::onRecordsetReset);
 }
 
-int BrowseGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_gridRows - 1;
-}
+int BrowseGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_gridRows - 1; }
 
-int BrowseGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
+int BrowseGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
 
 const QVector<QVariant>* BrowseGridModel::rowAt(int pos) const
 {
@@ -66,14 +60,12 @@ QVariant BrowseGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return cellText(index.row() + 1, index.column());
+    case Qt::DisplayRole: return cellText(index.row() + 1, index.column());
     case Qt::TextAlignmentRole:
         if (index.column() == kVolColumn)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -81,10 +73,14 @@ QVariant BrowseGridModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList headings{QStringLiteral("Title"),      QStringLiteral("Star(s)"),
-                                      QStringLiteral("Category Type"), QStringLiteral("Media Type"),
-                                      QStringLiteral("Vol#"),       QStringLiteral("Location"),
-                                      QString(),                    QString()};
+    static const QStringList headings{QStringLiteral("Title"),
+                                      QStringLiteral("Star(s)"),
+                                      QStringLiteral("Category Type"),
+                                      QStringLiteral("Media Type"),
+                                      QStringLiteral("Vol#"),
+                                      QStringLiteral("Location"),
+                                      QString(),
+                                      QString()};
     if (role == Qt::DisplayRole && section >= 0 && section < kColumns)
         return headings.at(section);
     // A screen reader lists the hidden columns too: they are named after their fields.
@@ -96,8 +92,8 @@ QVariant BrowseGridModel::headerData(int section, Qt::Orientation orientation, i
         return headings.at(section);
     }
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(section == kVolColumn ? Qt::AlignCenter
-                                                                       : Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(
+            Qt::Alignment(section == kVolColumn ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
     return {};
 }
 

@@ -11,11 +11,16 @@ Message refusedSearchCharacter(QChar key)
 {
     QString text;
     switch (key.unicode()) {
-    case '\'': text = QStringLiteral("The single quote (or apostrophe) character cannot be used in the search text."); break;
-    case '"': text = QStringLiteral("The double-quote character cannot be used in the search text."); break;
-    case '*': case '?': case '#': case '[': case ']': case '!':
-        text = QStringLiteral("The ' %1 ' character cannot be used in the search text.").arg(key);
+    case '\'':
+        text = QStringLiteral("The single quote (or apostrophe) character cannot be used in the search text.");
         break;
+    case '"': text = QStringLiteral("The double-quote character cannot be used in the search text."); break;
+    case '*':
+    case '?':
+    case '#':
+    case '[':
+    case ']':
+    case '!': text = QStringLiteral("The ' %1 ' character cannot be used in the search text.").arg(key); break;
     default: break;
     }
     return {MsgIcon::Information, kPleaseNote, text};
@@ -81,8 +86,10 @@ Message exportComplete(const QString& path)
     return {MsgIcon::Information, QStringLiteral("File export complete!"),
             QStringLiteral("The 'Browse Records' data has been exported to the file:") + crlf + path + crlf + crlf
                 + QStringLiteral("This comma-delimited file (sometimes called a CSV - comma separated values - file) ")
-                + QStringLiteral("can be opened by or imported into a spreadsheet, word processor, or other applications.  ")
-                + QStringLiteral("[The first row of the file contains the field names to be used as 'column headers.']")};
+                + QStringLiteral(
+                    "can be opened by or imported into a spreadsheet, word processor, or other applications.  ")
+                + QStringLiteral(
+                    "[The first row of the file contains the field names to be used as 'column headers.']")};
 }
 
 Message exportFailed(int number, const QString& description)
@@ -94,10 +101,9 @@ Message exportFailed(int number, const QString& description)
 Message fileStatistics(const QString& path, int titles, int categories, int media)
 {
     return {MsgIcon::Information, QStringLiteral("Statistics for ") + path + QStringLiteral("..."),
-            QStringLiteral("Total records in each table:") + crlf + crlf
-                + QStringLiteral("        Video Titles:\t") + QString::number(titles) + crlf
-                + QStringLiteral("Category Types:\t") + QString::number(categories) + crlf
-                + QStringLiteral("      Media Types:\t") + QString::number(media) + crlf};
+            QStringLiteral("Total records in each table:") + crlf + crlf + QStringLiteral("        Video Titles:\t")
+                + QString::number(titles) + crlf + QStringLiteral("Category Types:\t") + QString::number(categories)
+                + crlf + QStringLiteral("      Media Types:\t") + QString::number(media) + crlf};
 }
 
 Message viewFailed(int number, const QString& description)

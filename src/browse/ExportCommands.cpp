@@ -24,9 +24,8 @@ constexpr int kPathNotFound = 76;
 constexpr int kDeviceIo = 57;
 } // namespace
 
-ExportCommands::ExportCommands(ProcessState& state, const Services& services, DataSource& data1,
-                               DataSource& categories, DataSource& media, BusyIndicator& busy, BrowseViewHost& view,
-                               WindowFrame& frame)
+ExportCommands::ExportCommands(ProcessState& state, const Services& services, DataSource& data1, DataSource& categories,
+                               DataSource& media, BusyIndicator& busy, BrowseViewHost& view, WindowFrame& frame)
     : m_state(state), m_services(services), m_data1(data1), m_categories(categories), m_media(media), m_busy(busy),
       m_view(view), m_frame(frame)
 {

@@ -18,8 +18,8 @@ QByteArray csvLine(const QStringList& values)
 
 QStringList exportHeadings()
 {
-    return {QStringLiteral("Title"), QStringLiteral("Star(s)"), QStringLiteral("Category Type"),
-            QStringLiteral("Media Type"), QStringLiteral("Vol#"), QStringLiteral("Location")};
+    return {QStringLiteral("Title"),      QStringLiteral("Star(s)"), QStringLiteral("Category Type"),
+            QStringLiteral("Media Type"), QStringLiteral("Vol#"),    QStringLiteral("Location")};
 }
 
 QString defaultExportName(const QString& dataFile)

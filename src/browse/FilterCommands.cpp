@@ -15,8 +15,8 @@ namespace rs {
 
 FilterCommands::FilterCommands(ProcessState& state, const Services& services, DataSource& data1, BusyIndicator& busy,
                                BrowseViewHost& view, SortLists& lists, WindowFrame& frame, AskFilter ask)
-    : m_state(state), m_services(services), m_data1(data1), m_busy(busy), m_view(view), m_lists(lists),
-      m_frame(frame), m_ask(std::move(ask))
+    : m_state(state), m_services(services), m_data1(data1), m_busy(busy), m_view(view), m_lists(lists), m_frame(frame),
+      m_ask(std::move(ask))
 {
 }
 

@@ -25,8 +25,8 @@ QString trimBlanks(const QString& text)
 
 QString filterFieldName(int line)
 {
-    static const char* const names[6] = {"[Video Title]", "[Star(s)]", "[Category Type]",
-                                         "[Media Type]", "[Volume #]", "[Location]"};
+    static const char* const names[6] = {"[Video Title]", "[Star(s)]",  "[Category Type]",
+                                         "[Media Type]",  "[Volume #]", "[Location]"};
     return line >= 0 && line < 6 ? QString::fromLatin1(names[line]) : QString();
 }
 
@@ -48,10 +48,10 @@ QString buildFilterStatement(const FilterLines& lines, bool allTrue)
                 continue;
             // The volume line always compares the whole text.
             const bool whole = line.fullWord || i == 4;
-            condition = whole
-                ? QLatin1Char('(') + field + QStringLiteral(" = '") + quoteDoubled(value) + QStringLiteral("')")
-                : QLatin1Char('(') + field + QStringLiteral(" Like '*") + quoteDoubled(likeLiteral(value))
-                    + QStringLiteral("*')");
+            condition =
+                whole ? QLatin1Char('(') + field + QStringLiteral(" = '") + quoteDoubled(value) + QStringLiteral("')")
+                      : QLatin1Char('(') + field + QStringLiteral(" Like '*") + quoteDoubled(likeLiteral(value))
+                            + QStringLiteral("*')");
         }
         if (condition.isEmpty())
             continue;
@@ -61,7 +61,8 @@ QString buildFilterStatement(const FilterLines& lines, bool allTrue)
     }
     if (conditions.isEmpty())
         return {};
-    return QStringLiteral("SELECT * FROM RECORDINGS WHERE (") + conditions + QStringLiteral(") ORDER BY [Video Title];");
+    return QStringLiteral("SELECT * FROM RECORDINGS WHERE (") + conditions
+           + QStringLiteral(") ORDER BY [Video Title];");
 }
 
 } // namespace rs

@@ -16,8 +16,8 @@ QString trimBlanks(const QString& text);
 // The six lines of the custom filter dialog, in its order: Video Title, Star(s), Category Type,
 // Media Type, Volume Number, Location.
 struct FilterLine {
-    QString value;          // text typed, or the list entry picked ("" for the blank entry)
-    bool fullWord = false;  // "Full word (exact) match"
+    QString value;         // text typed, or the list entry picked ("" for the blank entry)
+    bool fullWord = false; // "Full word (exact) match"
 };
 using FilterLines = std::array<FilterLine, 6>;
 

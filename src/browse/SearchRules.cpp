@@ -6,7 +6,7 @@ namespace rs {
 
 std::optional<SearchCriterion> searchCriterionNamed(const QString& entry)
 {
-    static const char* const names[] = {"Contains", "Equals", "Equal/greater than", "Equal/less than",
+    static const char* const names[] = {"Contains",     "Equals",    "Equal/greater than", "Equal/less than",
                                         "Greater than", "Less than", "Starts with"};
     for (int i = 0; i < 7; ++i)
         if (entry == QLatin1String(names[i]))

@@ -60,7 +60,7 @@ QString titleLetterStatement(int index)
     if (index < 1 || index > 27)
         return {};
     return QStringLiteral("Select * From Recordings Where ") + criteria[index]
-        + QStringLiteral(" ORDER BY [Video Title];");
+           + QStringLiteral(" ORDER BY [Video Title];");
 }
 
 CodedEntry splitCodedEntry(const QString& line)

@@ -49,7 +49,8 @@ EngineError unrecognized(const QString& path, const QString& why = QString())
 
 EngineError notAFile(const QString& path)
 {
-    return EngineError(err::FileNotFound, QStringLiteral("'%1' is a named pipe or a device, not a data file.").arg(path));
+    return EngineError(err::FileNotFound,
+                       QStringLiteral("'%1' is a named pipe or a device, not a data file.").arg(path));
 }
 
 // The first 100 bytes of a regular file; never waits on a pipe or a device.
@@ -201,10 +202,7 @@ void checkPlainTables(sqlite3* db, const QString& path)
 }
 
 // The header marks a file in write-ahead-log mode (read and write versions 2).
-bool isWalHeader(const QByteArray& header)
-{
-    return header.size() >= 20 && header.at(18) == 2 && header.at(19) == 2;
-}
+bool isWalHeader(const QByteArray& header) { return header.size() >= 20 && header.at(18) == 2 && header.at(19) == 2; }
 } // namespace
 
 QByteArray checkFileHeader(const QString& path, bool needWrite)
@@ -281,7 +279,8 @@ sqlite3* checkCatalogue(const QString& path, bool needWrite)
             throw;
         }
         if (appId != CatalogueApplicationId)
-            throw unrecognized(path, QStringLiteral("The file is a database of another program, not a video catalogue."));
+            throw unrecognized(path,
+                               QStringLiteral("The file is a database of another program, not a video catalogue."));
         if (integer("PRAGMA user_version") > CatalogueSchemaVersion)
             throw unrecognized(path, QStringLiteral("The catalogue was made by a newer version of the program."));
 
@@ -302,7 +301,8 @@ sqlite3* checkCatalogue(const QString& path, bool needWrite)
                 fields << st.value(1).toString();
         }
         if (fields != recordingFieldNames())
-            throw unrecognized(path, QStringLiteral("The fields of the table 'Recordings' are not those of a catalogue."));
+            throw unrecognized(path,
+                               QStringLiteral("The fields of the table 'Recordings' are not those of a catalogue."));
         checkSortViews(db, path);
         checkTriggers(db, path);
     } catch (const EngineError& e) {

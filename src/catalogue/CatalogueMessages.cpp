@@ -4,7 +4,10 @@
 
 namespace rs::msg {
 
-QString engineError(const EngineError& e) { return e.description() + QStringLiteral(": ") + QString::number(e.number()); }
+QString engineError(const EngineError& e)
+{
+    return e.description() + QStringLiteral(": ") + QString::number(e.number());
+}
 
 FileFailure fileNotFound() { return {53, QStringLiteral("File not found")}; }
 
@@ -217,7 +220,8 @@ Message confirmDeleteVolume(const QString& volume)
                 + QStringLiteral(") and ALL video titles it contains will be PERMANENTLY deleted.  ")
                 + QStringLiteral("This action cannot be reversed, so be sure you want to proceed before clicking "
                                  "the 'Yes' button.")
-                + crlf + crlf + QStringLiteral("Do you want to continue with the removal of this Volume from the file?"),
+                + crlf + crlf
+                + QStringLiteral("Do you want to continue with the removal of this Volume from the file?"),
             MsgButtons::YesNo};
 }
 
@@ -231,8 +235,8 @@ Message volumeNotFound(const QString& volume)
 Message volumeDeleted(int count, const QString& volume, const QString& titleLines)
 {
     return info(QStringLiteral("Procedure complete!"), QString::number(count)
-                                                          + QStringLiteral(" title(s) belonging to Volume ") + volume
-                                                          + QStringLiteral(" were deleted:") + crlf + titleLines);
+                                                           + QStringLiteral(" title(s) belonging to Volume ") + volume
+                                                           + QStringLiteral(" were deleted:") + crlf + titleLines);
 }
 
 Message deletionFailed(int number, const QString& description)

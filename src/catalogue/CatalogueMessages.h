@@ -23,9 +23,9 @@ struct FileFailure {
     int number = 0;
     QString description;
 };
-FileFailure fileNotFound();  // 53
-FileFailure accessError();   // 75
-FileFailure pathNotFound();  // 76
+FileFailure fileNotFound(); // 53
+FileFailure accessError();  // 75
+FileFailure pathNotFound(); // 76
 
 // The default folder of the preferences is missing or cannot be entered (File New: a warning,
 // the code on a line of its own; File Open: information, the code right after the text).

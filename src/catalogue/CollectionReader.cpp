@@ -113,10 +113,7 @@ CollectionReader::CollectionReader(const QString& path) : m_name(fileNamePart(pa
 
 CollectionReader::~CollectionReader() = default;
 
-qint64 CollectionReader::bytesRead() const
-{
-    return m_zip ? m_zip->bytesRead() : m_file.pos();
-}
+qint64 CollectionReader::bytesRead() const { return m_zip ? m_zip->bytesRead() : m_file.pos(); }
 
 void CollectionReader::fail(const QString& what) const
 {

@@ -95,8 +95,7 @@ CsvReader::CsvReader(const QString& path, const CsvOptions& options) : m_file(pa
                           + QStringLiteral("' is too large to be a collection file (over 1 GB)."));
     const QByteArray head = m_file.peek(kHead);
     if (head.contains('\0'))
-        throw ImportError(QStringLiteral("'") + fileNamePart(path)
-                          + QStringLiteral("' is not a text file."));
+        throw ImportError(QStringLiteral("'") + fileNamePart(path) + QStringLiteral("' is not a text file."));
     m_encoding = options.encoding.value_or(detectEncoding(head));
     if (m_encoding == TextEncoding::Utf8 && head.startsWith("\xEF\xBB\xBF")) {
         m_file.read(3);

@@ -36,11 +36,11 @@ QString extensionOf(const QString& path)
 
 } // namespace
 
-DataFileCommands::DataFileCommands(ProcessState& state, const Services& services, Engine& engine,
-                                   DataSource& data1, DataSource& dcCats, DataSource& dcMedia, BusyIndicator& busy,
-                                   BrowseViewHost& view, WindowFrame& frame)
-    : m_state(state), m_services(services), m_engine(engine), m_data1(data1), m_dcCats(dcCats),
-      m_dcMedia(dcMedia), m_busy(busy), m_view(view), m_frame(frame)
+DataFileCommands::DataFileCommands(ProcessState& state, const Services& services, Engine& engine, DataSource& data1,
+                                   DataSource& dcCats, DataSource& dcMedia, BusyIndicator& busy, BrowseViewHost& view,
+                                   WindowFrame& frame)
+    : m_state(state), m_services(services), m_engine(engine), m_data1(data1), m_dcCats(dcCats), m_dcMedia(dcMedia),
+      m_busy(busy), m_view(view), m_frame(frame)
 {
 }
 
@@ -212,7 +212,7 @@ void DataFileCommands::NewFile()
                 }
                 // The file that was open is refused as a file in use is, by the same message.
                 const bool wasOpen = !previous.isEmpty()
-                    && QFileInfo(path).canonicalFilePath() == QFileInfo(previous).canonicalFilePath();
+                                     && QFileInfo(path).canonicalFilePath() == QFileInfo(previous).canonicalFilePath();
                 if (wasOpen || (!QFile::remove(path) && QFileInfo::exists(path))) {
                     m_busy.setBusyCursor(false);
                     m_services.prompt->message(msg::unableToDeleteExisting());
@@ -298,10 +298,7 @@ void DataFileCommands::OpenFileCommand(const QString& given)
     }
 }
 
-void DataFileCommands::CloseFile()
-{
-    closeOperation();
-}
+void DataFileCommands::CloseFile() { closeOperation(); }
 
 void DataFileCommands::OpenRecentFile(int n)
 {

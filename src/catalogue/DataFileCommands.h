@@ -24,11 +24,11 @@ public:
                      DataSource& dcCats, DataSource& dcMedia, BusyIndicator& busy, BrowseViewHost& view,
                      WindowFrame& frame);
 
-    void NewFile();          // "&New file..."
+    void NewFile(); // "&New file..."
     // "&Open file..."; a path given (a catalogue opened from the file manager) takes the place of
     // the first choice in the dialog.
     void OpenFileCommand(const QString& given = QString());
-    void CloseFile();        // "&Close file"
+    void CloseFile();           // "&Close file"
     void OpenRecentFile(int n); // entries 1..4
 
     // Binds the three data sources to path and shows its titles. Throws rs::EngineError; on a

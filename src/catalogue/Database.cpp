@@ -43,20 +43,16 @@ EngineError sqliteError(sqlite3* db, int rc, const QString& context)
                            QStringLiteral("The data could not be read or changed: '%1' is locked by another process.")
                                .arg(fileOf(db)));
     case SQLITE_READONLY:
-        return EngineError(err::ReadOnlyObject,
-                           QStringLiteral("Cannot update: '%1' is read-only.").arg(fileOf(db)));
+        return EngineError(err::ReadOnlyObject, QStringLiteral("Cannot update: '%1' is read-only.").arg(fileOf(db)));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return EngineError(err::NotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(fileOf(db)));
     case SQLITE_FULL:
-    case SQLITE_NOMEM:
-        return EngineError(3035, QStringLiteral("System resource exceeded: %1.").arg(message));
+    case SQLITE_NOMEM: return EngineError(3035, QStringLiteral("System resource exceeded: %1.").arg(message));
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-        return EngineError(3043, QStringLiteral("Disk or network error: %1.").arg(message));
-    default:
-        break;
+    case SQLITE_PERM: return EngineError(3043, QStringLiteral("Disk or network error: %1.").arg(message));
+    default: break;
     }
     if (context.isEmpty())
         return EngineError(err::SyntaxError, message);
@@ -144,13 +140,9 @@ void Statement::bind(int index, const QVariant& value)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::Bool:
-        sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-        return;
+    case QMetaType::Bool: sqlite3_bind_int64(m_stmt, index, value.toLongLong()); return;
     case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(m_stmt, index, value.toDouble());
-        return;
+    case QMetaType::Float: sqlite3_bind_double(m_stmt, index, value.toDouble()); return;
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
         sqlite3_bind_blob(m_stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -167,10 +159,8 @@ void Statement::bind(int index, const QVariant& value)
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, column));
     case SQLITE_TEXT: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column)));
@@ -179,8 +169,7 @@ QVariant Statement::value(int column) const
         const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
         return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, column)));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

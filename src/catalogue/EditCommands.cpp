@@ -7,8 +7,8 @@
 #include "browse/BrowseViewHost.h"
 #include "common/BusyScope.h"
 #include "common/ProcessState.h"
-#include "common/WindowFrame.h"
 #include "common/Prompt.h"
+#include "common/WindowFrame.h"
 
 namespace rs {
 

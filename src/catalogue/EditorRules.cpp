@@ -37,10 +37,8 @@ bool isRefusedCharacter(QChar c)
     case '#':
     case '[':
     case ']':
-    case '!':
-        return true;
-    default:
-        return false;
+    case '!': return true;
+    default: return false;
     }
 }
 

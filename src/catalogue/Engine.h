@@ -71,9 +71,9 @@ class Database;
 // What a repair found: the title records the repaired file holds, and what it could not bring back.
 struct RepairReport {
     qint64 titles = 0;
-    int damagedPages = 0;       // pages of the file that could not be read
-    int damagedRecords = 0;     // records on readable pages that could not be read
-    QStringList notRecovered;   // one sentence for each thing that could not be recovered
+    int damagedPages = 0;     // pages of the file that could not be read
+    int damagedRecords = 0;   // records on readable pages that could not be read
+    QStringList notRecovered; // one sentence for each thing that could not be recovered
 };
 
 // The record set of a data source. Positions are 0-based. It keeps only the row keys of its
@@ -83,13 +83,13 @@ public:
     virtual ~Recordset() = default;
 
     virtual int recordCount() const = 0;
-    virtual bool eof() const = 0;          // past the last record (also: empty set)
-    virtual bool bof() const = 0;          // before the first record
+    virtual bool eof() const = 0; // past the last record (also: empty set)
+    virtual bool bof() const = 0; // before the first record
     virtual void moveFirst() = 0;
     virtual void moveLast() = 0;
     virtual void moveNext() = 0;
     virtual void movePrevious() = 0;
-    virtual int absolutePosition() const = 0;   // -1 when there is no current record
+    virtual int absolutePosition() const = 0;      // -1 when there is no current record
     virtual void setAbsolutePosition(int pos) = 0; // throws 3001-style error when out of range
 
     // Criteria as in a WHERE clause ("RecID = 12", "[Volume #] = '7'").
@@ -108,9 +108,9 @@ public:
     // Reads a whole row by position without moving the current record (for grids and reports).
     virtual QVector<QVariant> row(int pos) const = 0;
 
-    virtual void addNew() = 0;      // the counter field (RecID) is readable at once
+    virtual void addNew() = 0; // the counter field (RecID) is readable at once
     virtual void edit() = 0;
-    virtual void update() = 0;      // one transaction; the new or changed record stays current
+    virtual void update() = 0; // one transaction; the new or changed record stays current
     virtual void cancelUpdate() = 0;
     virtual void deleteRecord() = 0; // no current record afterwards
     virtual void requery() = 0;

@@ -23,8 +23,7 @@ using ImportRecord = std::array<QString, kImportFieldCount>;
 // A file that cannot be imported: the message says why, in the user's terms.
 class ImportError : public std::runtime_error {
 public:
-    explicit ImportError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit ImportError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

@@ -18,9 +18,9 @@ enum class ImportFileKind { Csv, Collection };
 struct ImportRequest {
     QString path;
     ImportFileKind kind = ImportFileKind::Csv;
-    CsvOptions csv;                  // encoding and separator (CSV)
-    bool firstLineHeadings = true;   // CSV
-    QVector<ImportField> mapping;    // CSV: one field (or Skip) per column
+    CsvOptions csv;                // encoding and separator (CSV)
+    bool firstLineHeadings = true; // CSV
+    QVector<ImportField> mapping;  // CSV: one field (or Skip) per column
     ExistingTitles existing = ExistingTitles::AddAnyway;
 
     // A fresh reader over the file. Throws ImportError.

@@ -6,15 +6,18 @@ namespace rs {
 
 const std::array<QString, kImportFieldCount>& importFieldNames()
 {
-    static const std::array<QString, kImportFieldCount> names{
-        QStringLiteral("Video Title"), QStringLiteral("Star(s)"), QStringLiteral("Category Type"),
-        QStringLiteral("Media Type"),  QStringLiteral("Volume #"), QStringLiteral("Location"),
-        QStringLiteral("Notes")};
+    static const std::array<QString, kImportFieldCount> names{QStringLiteral("Video Title"),
+                                                              QStringLiteral("Star(s)"),
+                                                              QStringLiteral("Category Type"),
+                                                              QStringLiteral("Media Type"),
+                                                              QStringLiteral("Volume #"),
+                                                              QStringLiteral("Location"),
+                                                              QStringLiteral("Notes")};
     return names;
 }
 
-CsvImportSource::CsvImportSource(const QString& path, const CsvOptions& options,
-                                 QVector<ImportField> mapping, bool firstLineHeadings)
+CsvImportSource::CsvImportSource(const QString& path, const CsvOptions& options, QVector<ImportField> mapping,
+                                 bool firstLineHeadings)
     : m_reader(path, options), m_mapping(std::move(mapping)), m_skipHeadings(firstLineHeadings)
 {
 }

@@ -31,15 +31,18 @@ struct Tables {
 char32_t baseLetter(char32_t c)
 {
     switch (c) {
-    case 0xC6: return U'A';            // Æ
-    case 0x152: return U'O';           // Œ
-    case 0xD8: return U'O';            // Ø
-    case 0xD0: case 0x110: return U'D'; // Ð, Đ
-    case 0x141: case 0x13F: return U'L'; // Ł, Ŀ
-    case 0xDF: case 0x1E9E: return U'S'; // ß
-    case 0xDE: return U'T';            // Þ
-    case 0x126: return U'H';           // Ħ
-    case 0x166: return U'T';           // Ŧ
+    case 0xC6: return U'A';  // Æ
+    case 0x152: return U'O'; // Œ
+    case 0xD8: return U'O';  // Ø
+    case 0xD0:
+    case 0x110: return U'D'; // Ð, Đ
+    case 0x141:
+    case 0x13F: return U'L'; // Ł, Ŀ
+    case 0xDF:
+    case 0x1E9E: return U'S'; // ß
+    case 0xDE: return U'T';   // Þ
+    case 0x126: return U'H';  // Ħ
+    case 0x166: return U'T';  // Ŧ
     default: break;
     }
     // Follow canonical decompositions down to the bare letter (Ǖ → Ü → U).
@@ -134,10 +137,10 @@ int collate(void*, int na, const void* va, int nb, const void* vb)
 
 struct Token {
     enum Kind { Literal, AnyOne, Digit, AnyRun, Set } kind = Literal;
-    uint32_t folded = 0;                                  // Literal: case-removed character
-    bool negated = false;                                 // Set: [!...]
-    std::vector<uint32_t> singles;                        // Set: case-removed characters
-    std::vector<std::pair<uint64_t, uint64_t>> ranges;    // Set: inclusive ranges in sort order
+    uint32_t folded = 0;                               // Literal: case-removed character
+    bool negated = false;                              // Set: [!...]
+    std::vector<uint32_t> singles;                     // Set: case-removed characters
+    std::vector<std::pair<uint64_t, uint64_t>> ranges; // Set: inclusive ranges in sort order
 };
 
 struct Pattern {
@@ -213,8 +216,8 @@ Pattern compile(const std::u32string& p)
         }
         out.tokens.push_back(std::move(t));
     }
-    const auto runs = std::count_if(out.tokens.begin(), out.tokens.end(),
-                                    [](const Token& t) { return t.kind == Token::AnyRun; });
+    const auto runs =
+        std::count_if(out.tokens.begin(), out.tokens.end(), [](const Token& t) { return t.kind == Token::AnyRun; });
     if (runs == 1 && out.tokens.back().kind == Token::AnyRun) {
         out.prefixOnly = true;
         out.prefixLength = out.tokens.size() - 1;
@@ -237,12 +240,9 @@ bool matchesPrefix(const Pattern& pat, const unsigned char* s, const unsigned ch
 inline bool matchOne(const Token& t, char32_t c)
 {
     switch (t.kind) {
-    case Token::Literal:
-        return keyOf(c).secondary == t.folded;
-    case Token::AnyOne:
-        return true;
-    case Token::Digit:
-        return c >= U'0' && c <= U'9';
+    case Token::Literal: return keyOf(c).secondary == t.folded;
+    case Token::AnyOne: return true;
+    case Token::Digit: return c >= U'0' && c <= U'9';
     case Token::Set: {
         const uint32_t f = keyOf(c).secondary;
         bool in = false;
@@ -261,8 +261,7 @@ inline bool matchOne(const Token& t, char32_t c)
         }
         return in != t.negated;
     }
-    case Token::AnyRun:
-        break;
+    case Token::AnyRun: break;
     }
     return false;
 }
@@ -403,9 +402,7 @@ inline void appendSecondary(std::string& out, uint32_t v)
 void sortKeyFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-        sqlite3_result_null(ctx);
-        return;
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
         sqlite3_result_value(ctx, argv[0]); // numbers sort before every blob, as before text
@@ -530,8 +527,8 @@ void registerDialect(sqlite3* db)
 {
     int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, &collate, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                        nullptr, &likeFunction, nullptr, nullptr, nullptr);
+        rc = sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                        &likeFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "rs_sortkey", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                         nullptr, &sortKeyFunction, nullptr, nullptr, nullptr);

@@ -285,11 +285,20 @@ bool PageSalvage::decodeRecord(const uchar* data, qint64 size, std::vector<Store
         int width = 0;
         switch (serial) {
         case 0: break;
-        case 1: case 2: case 3: case 4: width = int(serial); break;
+        case 1:
+        case 2:
+        case 3:
+        case 4: width = int(serial); break;
         case 5: width = 6; break;
-        case 6: case 7: width = 8; break;
-        case 8: case 9: v.kind = StoredValue::Integer; v.integer = serial - 8; break;
-        case 10: case 11: return false;
+        case 6:
+        case 7: width = 8; break;
+        case 8:
+        case 9:
+            v.kind = StoredValue::Integer;
+            v.integer = serial - 8;
+            break;
+        case 10:
+        case 11: return false;
         default:
             if (serial < 0 || (serial - 12) / 2 > size)
                 return false;

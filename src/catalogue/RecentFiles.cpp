@@ -77,7 +77,7 @@ QStringList RecentFileCaptions(const RecentFileList& list)
         else
             // A "&" of the path is shown as itself, not taken as the mark of the next letter.
             captions << QStringLiteral("&%1 ").arg(i + 1)
-                    + ShortenRecentPath(list[i]).replace(QLatin1Char('&'), QStringLiteral("&&"));
+                            + ShortenRecentPath(list[i]).replace(QLatin1Char('&'), QStringLiteral("&&"));
     }
     return captions;
 }

@@ -64,7 +64,7 @@ QList<SourceColumn> columnsOf(const QString& table, const QString& createSql)
         // Only a single INTEGER PRIMARY KEY column stands for the row id (its stored value is null).
         for (int i = 0; i < columns.size(); ++i)
             columns[i].rowidAlias = columns[i].rowidAlias && keys == 1
-                && typed[i].second.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                                    && typed[i].second.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
     } catch (const EngineError&) {
         return {};
     }
@@ -127,8 +127,7 @@ void bindStored(sqlite3_stmt* st, int index, const StoredValue* v, const PageSal
             if (pages.bigEndianText())
                 for (int i = 0; i + 1 < raw.size(); i += 2)
                     std::swap(raw[i], raw[i + 1]);
-            const QByteArray utf8 =
-                QString(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2).toUtf8();
+            const QByteArray utf8 = QString(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2).toUtf8();
             sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         break;
@@ -288,7 +287,8 @@ RepairReport rebuildCatalogue(const QString& givenPath)
                 }
         for (int i = 0; i < fields.size(); ++i) {
             const int c = from[std::size_t(i)];
-            bindStored(insert.get(), i + 1, c >= 0 && c < int(values.size()) ? &values[std::size_t(c)] : nullptr, *pages);
+            bindStored(insert.get(), i + 1, c >= 0 && c < int(values.size()) ? &values[std::size_t(c)] : nullptr,
+                       *pages);
         }
         sqlite3_bind_int64(insert.get(), fields.size() + 1, rowid);
         stepAndReset(to.db, insert.get());
@@ -306,8 +306,8 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         }
         const int item = indexOf(columnsOf(it->name, it->sql), QStringLiteral("Item"));
         if (item < 0) {
-            report.notRecovered << QStringLiteral("The list '%1' has no field 'Item'; its items were not recovered.")
-                                       .arg(list);
+            report.notRecovered
+                << QStringLiteral("The list '%1' has no field 'Item'; its items were not recovered.").arg(list);
             pages->walkTable(it->root, [](qint64, const std::vector<StoredValue>&) {});
             continue;
         }
@@ -335,11 +335,13 @@ RepairReport rebuildCatalogue(const QString& givenPath)
     pages->walkUnreached([&](qint64 rowid, const std::vector<StoredValue>& v) { addTitle(rowid, v, true); });
 
     {
-        Statement raise(to.db, QStringLiteral("UPDATE sqlite_sequence SET seq = ?1 WHERE name = 'Recordings' AND seq < ?1"));
+        Statement raise(to.db,
+                        QStringLiteral("UPDATE sqlite_sequence SET seq = ?1 WHERE name = 'Recordings' AND seq < ?1"));
         sqlite3_bind_int64(raise.get(), 1, counter);
         raise.step();
-        Statement add(to.db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT 'Recordings', ?1 WHERE ?1 > 0 "
-                                            "AND NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'Recordings')"));
+        Statement add(to.db,
+                      QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT 'Recordings', ?1 WHERE ?1 > 0 "
+                                     "AND NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'Recordings')"));
         sqlite3_bind_int64(add.get(), 1, counter);
         add.step();
     }
@@ -351,18 +353,20 @@ RepairReport rebuildCatalogue(const QString& givenPath)
     // Every category and media type a title uses belongs in its list (after the indexes, which give
     // the values already grouped).
     int restored = 0;
-    const struct { const char* list; const char* field; } uses[] = {{"Categories", "Category Type"},
-                                                                   {"Media", "Media Type"}};
+    const struct {
+        const char* list;
+        const char* field;
+    } uses[] = {{"Categories", "Category Type"}, {"Media", "Media Type"}};
     for (const auto& u : uses) {
         exec(to.db, QStringLiteral("INSERT INTO %1 (Item) SELECT [%2] FROM Recordings WHERE [%2] IS NOT NULL AND "
                                    "[%2] <> '' AND [%2] NOT IN (SELECT Item FROM %1 WHERE Item IS NOT NULL) "
                                    "GROUP BY [%2] ORDER BY min(RecID)")
-                         .arg(QLatin1String(u.list), QLatin1String(u.field)));
+                        .arg(QLatin1String(u.list), QLatin1String(u.field)));
         restored += sqlite3_changes(to.db);
     }
     if (restored > 0)
-        report.notRecovered << QStringLiteral("%1 list items used by titles were missing and were added again.")
-                                   .arg(restored);
+        report.notRecovered
+            << QStringLiteral("%1 list items used by titles were missing and were added again.").arg(restored);
     exec(to.db, QStringLiteral("PRAGMA journal_mode = DELETE"));
     {
         Statement count(to.db, QStringLiteral("SELECT count(*) FROM Recordings"));
@@ -378,7 +382,8 @@ RepairReport rebuildCatalogue(const QString& givenPath)
     report.damagedPages = pages->damagedPages();
     report.damagedRecords = pages->damagedRows() + int(shapeRejects);
     if (report.damagedPages > 0)
-        report.notRecovered << QStringLiteral("%1 damaged pages of the file could not be read.").arg(report.damagedPages);
+        report.notRecovered
+            << QStringLiteral("%1 damaged pages of the file could not be read.").arg(report.damagedPages);
     if (report.damagedRecords > 0)
         report.notRecovered << QStringLiteral("%1 damaged records could not be read.").arg(report.damagedRecords);
 

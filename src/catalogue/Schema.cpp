@@ -27,9 +27,13 @@ const QList<SchemaObject>& catalogueSchemaObjects()
             const QByteArray sql = catalogueSchemaSql().toUtf8();
             if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
                 sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master "
-                                       "WHERE sql IS NOT NULL ORDER BY rowid", -1, &st, nullptr);
-                auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+                sqlite3_prepare_v2(db,
+                                   "SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                   "WHERE sql IS NOT NULL ORDER BY rowid",
+                                   -1, &st, nullptr);
+                auto text = [&](int i) {
+                    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                };
                 while (sqlite3_step(st) == SQLITE_ROW)
                     out.append({text(0), text(1), text(2), text(3)});
                 sqlite3_finalize(st);
@@ -74,7 +78,7 @@ int catalogueSchemaVersion(sqlite3* db)
 
 QStringList recordingFieldNames()
 {
-    return {QStringLiteral("Video Title"), QStringLiteral("Star(s)"), QStringLiteral("Category Type"),
+    return {QStringLiteral("Video Title"), QStringLiteral("Star(s)"),  QStringLiteral("Category Type"),
             QStringLiteral("Media Type"),  QStringLiteral("Volume #"), QStringLiteral("Location"),
             QStringLiteral("Notes"),       QStringLiteral("RecID")};
 }

@@ -44,10 +44,7 @@ SortKeyLoader::SortKeyLoader(sqlite3* db) : m_db(db)
                                             "VALUES (?, 0, ?, ?, ?, ?, ?, ?)"));
 }
 
-SortKeyLoader::~SortKeyLoader()
-{
-    m_insert = Statement();
-}
+SortKeyLoader::~SortKeyLoader() { m_insert = Statement(); }
 
 void SortKeyLoader::add(qint64 recId, const std::array<QByteArray, 6>& values)
 {

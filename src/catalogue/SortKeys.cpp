@@ -177,9 +177,12 @@ void prepareSortKeys(sqlite3* db)
 
 QString sortViewKeysSql(const QString& view)
 {
-    static const QStringList orders = {
-        QStringLiteral("TitleKey"),    QStringLiteral("StarKey, TitleKey"),   QStringLiteral("CategoryKey, TitleKey"),
-        QStringLiteral("MediaKey, TitleKey"), QStringLiteral("VolumeKey, TitleKey"), QStringLiteral("LocationKey, TitleKey")};
+    static const QStringList orders = {QStringLiteral("TitleKey"),
+                                       QStringLiteral("StarKey, TitleKey"),
+                                       QStringLiteral("CategoryKey, TitleKey"),
+                                       QStringLiteral("MediaKey, TitleKey"),
+                                       QStringLiteral("VolumeKey, TitleKey"),
+                                       QStringLiteral("LocationKey, TitleKey")};
     const int i = int(sortViewNames().indexOf(view));
     if (i < 0)
         return QString();

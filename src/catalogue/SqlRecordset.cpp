@@ -166,8 +166,8 @@ void SqlRecordset::analyse(const QString& recordSource)
         m_streamKeyColumn = int(n);
     } else if (m_keyField >= 0) {
         m_keysSql = !sortKeys.isEmpty()
-            ? sortKeys
-            : QStringLiteral("SELECT %1 FROM (%2)").arg(quoteName(m_names.at(m_keyField)), m_selectSql);
+                        ? sortKeys
+                        : QStringLiteral("SELECT %1 FROM (%2)").arg(quoteName(m_names.at(m_keyField)), m_selectSql);
         m_streamSql = m_selectSql;
         m_streamKeyColumn = m_keyField;
         // The view lists the table's own rows, so a search need not sort them all first.
@@ -312,8 +312,8 @@ void SqlRecordset::checkOpen() const
 void SqlRecordset::checkWritable() const
 {
     if (m_baseTable.isEmpty())
-        fail(err::ReadOnlyObject, QStringLiteral("Cannot update. The record source '%1' is read-only.")
-                                      .arg(normaliseSource(m_source)));
+        fail(err::ReadOnlyObject,
+             QStringLiteral("Cannot update. The record source '%1' is read-only.").arg(normaliseSource(m_source)));
 }
 
 bool SqlRecordset::hasCurrent() const { return !m_gap && m_pos >= 0 && m_pos < int(m_keys.size()); }
@@ -385,8 +385,8 @@ void SqlRecordset::setAbsolutePosition(int pos)
     guarded([&] {
         checkOpen();
         if (pos < 0 || pos >= int(m_keys.size()))
-            fail(err::InvalidArgument, QStringLiteral("Invalid argument: position %1 is not in the record set.")
-                                           .arg(pos));
+            fail(err::InvalidArgument,
+                 QStringLiteral("Invalid argument: position %1 is not in the record set.").arg(pos));
         setPosition(pos);
     });
 }
@@ -398,12 +398,12 @@ const std::vector<qint64>& SqlRecordset::matchingKeys(const QString& criteria)
     const qint64 stamp = m_db->changeCount();
     if (criteria == m_findCriteria && stamp == m_findStamp)
         return m_findKeys;
-    const QString sql = m_findInBase
-        ? QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
-              .arg(quoteName(m_columns.at(m_keyField)), quoteName(m_baseTable), criteria)
-        : m_keyField >= 0
-        ? QStringLiteral("SELECT %1 FROM (%2) WHERE (%3)").arg(quoteName(m_names.at(m_keyField)), m_selectSql, criteria)
-        : QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteName(m_baseTable), criteria);
+    const QString sql = m_findInBase ? QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
+                                           .arg(quoteName(m_columns.at(m_keyField)), quoteName(m_baseTable), criteria)
+                        : m_keyField >= 0
+                            ? QStringLiteral("SELECT %1 FROM (%2) WHERE (%3)")
+                                  .arg(quoteName(m_names.at(m_keyField)), m_selectSql, criteria)
+                            : QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteName(m_baseTable), criteria);
     Statement st(m_db->handle(), sql);
     if (!sqlite3_stmt_readonly(st.get()))
         fail(err::SyntaxError, QStringLiteral("Invalid criteria '%1'.").arg(criteria));
@@ -639,8 +639,8 @@ QVector<QVariant> SqlRecordset::row(int pos) const
     return guarded([&] {
         checkOpen();
         if (pos < 0 || pos >= int(m_keys.size()))
-            fail(err::InvalidArgument, QStringLiteral("Invalid argument: position %1 is not in the record set.")
-                                           .arg(pos));
+            fail(err::InvalidArgument,
+                 QStringLiteral("Invalid argument: position %1 is not in the record set.").arg(pos));
         const QVariant* r = cachedRow(pos);
         if (!r) // deleted meanwhile: shown empty
             return QVector<QVariant>(m_names.size());

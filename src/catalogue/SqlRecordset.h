@@ -95,21 +95,21 @@ private:
     QString m_source;
     QString m_selectSql;
     QString m_keysSql;
-    QString m_baseTable;          // empty: the rows cannot be changed
-    QStringList m_names;          // field names of the record source
-    QStringList m_columns;        // matching columns of the base table
-    QVector<int> m_limits;        // greatest text length of each field; 0 = none
-    int m_keyField = -1;          // field that holds the key; -1: the row id, not shown
-    bool m_materialized = false;  // rows read whole (no key)
-    bool m_isTable = false;       // the source is a table: rows in key order
-    bool m_findInBase = false;    // a sort view: find searches its base table, unsorted
-    bool m_named = false;         // the source is a table or saved query, not a query text
+    QString m_baseTable;         // empty: the rows cannot be changed
+    QStringList m_names;         // field names of the record source
+    QStringList m_columns;       // matching columns of the base table
+    QVector<int> m_limits;       // greatest text length of each field; 0 = none
+    int m_keyField = -1;         // field that holds the key; -1: the row id, not shown
+    bool m_materialized = false; // rows read whole (no key)
+    bool m_isTable = false;      // the source is a table: rows in key order
+    bool m_findInBase = false;   // a sort view: find searches its base table, unsorted
+    bool m_named = false;        // the source is a table or saved query, not a query text
     std::array<qint64, 5> m_loadStamp{};
 
     std::vector<qint64> m_keys;
     std::vector<QVector<QVariant>> m_rows; // materialized sources only
-    int m_pos = -1;               // -1 before the first record, size() past the last
-    bool m_gap = false;           // no current record at m_pos (deleted, or find missed)
+    int m_pos = -1;                        // -1 before the first record, size() past the last
+    bool m_gap = false;                    // no current record at m_pos (deleted, or find missed)
     bool m_noMatch = false;
 
     Mode m_mode = Mode::None;
@@ -120,8 +120,8 @@ private:
     mutable Statement m_fetch;
     mutable int m_winStart = 0;
     mutable int m_winRows = 0;
-    mutable std::vector<QVariant> m_cells;  // m_winRows × field count
-    mutable std::vector<char> m_present;    // per row: found when read
+    mutable std::vector<QVariant> m_cells; // m_winRows × field count
+    mutable std::vector<char> m_present;   // per row: found when read
     // The last text read in each field and its value: a repeated text (the same volume, media
     // type or location on consecutive rows) shares one string instead of converting it again.
     mutable std::vector<std::string> m_lastText;
@@ -135,7 +135,7 @@ private:
     mutable Statement m_stream;
     mutable int m_streamNext = -1; // position of the stream's next row; -1 when not running
     mutable qint64 m_streamStamp = -1;
-    bool m_streamWorth = false;    // the record source is cheap enough to run again for a walk
+    bool m_streamWorth = false; // the record source is cheap enough to run again for a walk
 
     QString m_findCriteria;
     qint64 m_findStamp = -1;

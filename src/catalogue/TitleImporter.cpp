@@ -99,14 +99,15 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
     QSet<QString> newCats, newMedia;
     Statement insert, addCat, addMedia;
     if (write) {
-        insert = Statement(m_db.handle(), QStringLiteral(
-            "INSERT INTO Recordings ([Video Title], [Star(s)], [Category Type], [Media Type], "
-            "[Volume #], [Location], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        insert =
+            Statement(m_db.handle(),
+                      QStringLiteral("INSERT INTO Recordings ([Video Title], [Star(s)], [Category Type], [Media Type], "
+                                     "[Volume #], [Location], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         addCat = Statement(m_db.handle(), QStringLiteral("INSERT INTO Categories (Item) VALUES (?)"));
         addMedia = Statement(m_db.handle(), QStringLiteral("INSERT INTO Media (Item) VALUES (?)"));
     }
-    auto addToList = [&](const QString& value, QSet<QString>& known, QSet<QString>& added,
-                         QStringList& names, Statement& stmt) {
+    auto addToList = [&](const QString& value, QSet<QString>& known, QSet<QString>& added, QStringList& names,
+                         Statement& stmt) {
         if (value.isEmpty())
             return;
         const QString key = listKey(value);

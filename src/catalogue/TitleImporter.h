@@ -16,12 +16,12 @@ enum class ExistingTitles { AddAnyway, Skip };
 // What an import would do or did.
 struct ImportSummary {
     qint64 rowsRead = 0;
-    qint64 added = 0;            // rows to add (plan) or added (run)
+    qint64 added = 0; // rows to add (plan) or added (run)
     qint64 skippedNoTitle = 0;
     qint64 skippedExisting = 0;
-    qint64 valuesCut = 0;        // values shortened to their field's limit
-    QStringList newCategories;   // items added to the Categories list
-    QStringList newMedia;        // items added to the Media list
+    qint64 valuesCut = 0;      // values shortened to their field's limit
+    QStringList newCategories; // items added to the Categories list
+    QStringList newMedia;      // items added to the Media list
 };
 
 // Progress from 0 to 100; returning false cancels the import (nothing is written).

@@ -11,10 +11,7 @@ namespace rs {
 namespace {
 
 // The one title with this RecID, as a record set that can change it.
-QString sourceFor(qint64 recId)
-{
-    return QStringLiteral("Select * From Recordings Where [RecID] = %1").arg(recId);
-}
+QString sourceFor(qint64 recId) { return QStringLiteral("Select * From Recordings Where [RecID] = %1").arg(recId); }
 
 void writeValues(Recordset& rs, const TitleRecord& record)
 {
@@ -78,7 +75,8 @@ TitleStore::VolumeDeletion TitleStore::removeVolume(const QString& volume)
     m_db->noteChange();
     if (sqlite3_changes(m_db->handle()) != int(done.keys.size()))
         throw EngineError(err::RecordLocked, QStringLiteral("The titles of Volume %1 changed while they were "
-                                                            "being deleted.").arg(volume));
+                                                            "being deleted.")
+                                                 .arg(volume));
     transaction.commit();
     return done;
 }

@@ -154,7 +154,7 @@ bool upgradeCatalogue(const QString& path, const UpgradeProgress& progress)
     removeLeftovers(info);
 
     const QString work = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
-        + QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1String(UpgradeSuffix);
+                         + QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1String(UpgradeSuffix);
     qint64 rows = 0; // about how many titles: the highest RecID needs no walk through the file
     {
         Statement highest(c.hold, QStringLiteral("SELECT max(rowid) FROM Recordings"));

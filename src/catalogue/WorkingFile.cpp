@@ -94,13 +94,15 @@ WorkingFile::WorkingFile(QString path) : m_path(std::move(path))
         return;
     }
     throw EngineError(err::FileLocked,
-                      QStringLiteral("Could not use the working file '%1'; another procedure is using it.").arg(m_path));
+                      QStringLiteral("Could not use the working file '%1'; another procedure is using it.")
+                          .arg(m_path));
 #else
     QFile::remove(m_path);
     removeSideFiles(m_path);
     if (QFileInfo::exists(m_path))
         throw EngineError(err::FileLocked,
-                          QStringLiteral("Could not use the working file '%1'; another procedure is using it.").arg(m_path));
+                          QStringLiteral("Could not use the working file '%1'; another procedure is using it.")
+                              .arg(m_path));
 #endif
 }
 
@@ -159,8 +161,8 @@ void WorkingFile::removeStrayRepairFiles(const QString& path)
 {
     const QFileInfo info(path);
     QDir folder(info.absolutePath());
-    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.repair(-journal)?$")
-                                         .arg(QRegularExpression::escape(info.fileName())));
+    const QRegularExpression pattern(
+        QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.repair(-journal)?$").arg(QRegularExpression::escape(info.fileName())));
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (!pattern.match(name).hasMatch())

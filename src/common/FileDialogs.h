@@ -7,10 +7,10 @@
 namespace rs {
 
 struct FileDialogRequest {
-    QString title;        // empty: the platform's default title
-    QString startFolder;  // empty: the current folder
-    QString fileName;     // initial text of the file-name box, e.g. "*.mdb"
-    QStringList filters;  // "Description (*.ext)" entries, the first selected
+    QString title;                // empty: the platform's default title
+    QString startFolder;          // empty: the current folder
+    QString fileName;             // initial text of the file-name box, e.g. "*.mdb"
+    QStringList filters;          // "Description (*.ext)" entries, the first selected
     bool mustExist = false;       // the file (and so its folder) must exist
     bool folderMustExist = false; // the chosen name's folder must exist
 };

@@ -44,10 +44,7 @@ QString driveOf(const QString& path)
 #endif
 }
 
-QString executableFolder()
-{
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-}
+QString executableFolder() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
 
 QString executableName(const QString& base)
 {
@@ -58,8 +55,7 @@ QString executableName(const QString& base)
 #endif
 }
 
-QString instanceLockPath(const QString& name, const QString& runtimeDir, const QString& tempDir,
-                         const QString& user)
+QString instanceLockPath(const QString& name, const QString& runtimeDir, const QString& tempDir, const QString& user)
 {
     const QFileInfo runtime(runtimeDir);
     if (!runtimeDir.isEmpty() && runtime.isDir() && runtime.isWritable())

@@ -27,7 +27,6 @@ QString executableName(const QString& base);
 // that carries the user's id, so users of one machine never block each other.
 QString instanceLockPath(const QString& name);
 // The same rule over given values (runtimeDir may be empty; user is the id put in the name).
-QString instanceLockPath(const QString& name, const QString& runtimeDir, const QString& tempDir,
-                         const QString& user);
+QString instanceLockPath(const QString& name, const QString& runtimeDir, const QString& tempDir, const QString& user);
 
 } // namespace rs

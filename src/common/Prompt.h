@@ -26,8 +26,7 @@ public:
     // Shows the box modally and returns the button pressed.
     virtual MsgAnswer message(const Message& msg) = 0;
     // An input box; nullopt when cancelled.
-    virtual std::optional<QString> input(const QString& title, const QString& label,
-                                         const QString& initial) = 0;
+    virtual std::optional<QString> input(const QString& title, const QString& label, const QString& initial) = 0;
     // An input box that does not show what is typed; nullopt when cancelled. A prompt without
     // its own masked box refuses rather than echo a password.
     virtual std::optional<QString> password(const QString& title, const QString& label)
@@ -38,8 +37,7 @@ public:
     }
     virtual void beep() = 0;
 
-    MsgAnswer show(MsgIcon icon, const QString& title, const QString& text,
-                   MsgButtons buttons = MsgButtons::Ok)
+    MsgAnswer show(MsgIcon icon, const QString& title, const QString& text, MsgButtons buttons = MsgButtons::Ok)
     {
         return message(Message{icon, title, text, buttons});
     }

@@ -11,8 +11,8 @@ enum class ReportStyle { Columnar = 0, PlainGrid = 1, FancyGrid = 2 };
 struct ReportStyleInfo {
     QString caption;
     QString description;
-    int tableBorder = 0;   // 0 none, 7 all lines
-    QColor headingShade;   // invalid: none
+    int tableBorder = 0; // 0 none, 7 all lines
+    QColor headingShade; // invalid: none
     bool groupsFirstColumn = false;
 };
 
@@ -26,7 +26,8 @@ inline ReportStyleInfo reportStyleInfo(int style)
                 QStringLiteral("Print the reports in columnar format enclosed in a grid"), 7, QColor(), true};
     case 2:
         return {QStringLiteral("Print with Fancy Grid"),
-                QStringLiteral("Print the reports in columnar format with a grid and shaded headings"), 7, lightGrey(), true};
+                QStringLiteral("Print the reports in columnar format with a grid and shaded headings"), 7, lightGrey(),
+                true};
     default:
         return {QStringLiteral("Columnar (no grid)"),
                 QStringLiteral("Print the reports in columnar format with NO grid dislpayed"), 0, lightGrey(), false};

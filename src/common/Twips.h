@@ -13,15 +13,9 @@ inline constexpr int TwipsPerInch = 1440;
 
 inline double twipsPerPixel(double dpi) { return dpi > 0 ? TwipsPerInch / dpi : 15.0; }
 
-inline int pixelsToTwips(int pixels, double dpi)
-{
-    return static_cast<int>(std::lround(pixels * twipsPerPixel(dpi)));
-}
+inline int pixelsToTwips(int pixels, double dpi) { return static_cast<int>(std::lround(pixels * twipsPerPixel(dpi))); }
 
-inline int twipsToPixels(int twips, double dpi)
-{
-    return static_cast<int>(std::lround(twips / twipsPerPixel(dpi)));
-}
+inline int twipsToPixels(int twips, double dpi) { return static_cast<int>(std::lround(twips / twipsPerPixel(dpi))); }
 
 inline QPoint pixelsToTwips(const QPoint& p, double dpiX, double dpiY)
 {

@@ -28,23 +28,23 @@ QString explanationFor(const QString& action)
         return QString();
     const QString breaks = QStringLiteral("\r\n\r\n");
     QString text = QStringLiteral("1.  You should ALWAYS have a current backup of the file being ") + t.participle
-        + QStringLiteral(" before starting this procedure.") + breaks;
+                   + QStringLiteral(" before starting this procedure.") + breaks;
     text += QStringLiteral("2.  Because the '") + t.verb + QStringLiteral("' procedure creates a working ")
-        + QStringLiteral("copy of the file being processed you must initially have sufficient ")
-        + QStringLiteral("disk space for both the original and the ") + t.participle
-        + QStringLiteral(" files. This operation will fail if there isn't enough ") + QStringLiteral("disk space available.")
-        + breaks;
+            + QStringLiteral("copy of the file being processed you must initially have sufficient ")
+            + QStringLiteral("disk space for both the original and the ") + t.participle
+            + QStringLiteral(" files. This operation will fail if there isn't enough ")
+            + QStringLiteral("disk space available.") + breaks;
     text += QStringLiteral("3.  This procedure requires EXCLUSIVE use of the file to ") + QStringLiteral("be ")
-        + t.participle + QStringLiteral(". If the selected file is currently open and in ")
-        + QStringLiteral("use it will be closed before processing begins.") + breaks;
+            + t.participle + QStringLiteral(". If the selected file is currently open and in ")
+            + QStringLiteral("use it will be closed before processing begins.") + breaks;
     if (action == Repair) {
         text += QStringLiteral("4.  The 'repair' procedure attempts to validate all system ")
-            + QStringLiteral("tables and indexes. Any data that can't be repaired ")
-            + QStringLiteral("is DISCARDED. If the data file can't be repaired you will ")
-            + QStringLiteral("receive an error message.") + breaks;
+                + QStringLiteral("tables and indexes. Any data that can't be repaired ")
+                + QStringLiteral("is DISCARDED. If the data file can't be repaired you will ")
+                + QStringLiteral("receive an error message.") + breaks;
         text += QStringLiteral("5.  After repairing a file it's also a good idea to 'compact' ")
-            + QStringLiteral("it to defragment the file and to recover disk space... you will ")
-            + QStringLiteral("be offered this option after a successful 'repair' is completed.") + breaks;
+                + QStringLiteral("it to defragment the file and to recover disk space... you will ")
+                + QStringLiteral("be offered this option after a successful 'repair' is completed.") + breaks;
     }
     return text;
 }
@@ -52,9 +52,9 @@ QString explanationFor(const QString& action)
 QString chooserExplanation()
 {
     return QStringLiteral("First you must choose which procedure you'd like to use ")
-        + QStringLiteral("on your data file(s) ... Compact or Repair.") + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("Click the OK button when you've made your choice, ")
-        + QStringLiteral("or Cancel to exit this application.");
+           + QStringLiteral("on your data file(s) ... Compact or Repair.") + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("Click the OK button when you've made your choice, ")
+           + QStringLiteral("or Cancel to exit this application.");
 }
 
 QString kilobytes(qint64 bytes)
@@ -84,7 +84,7 @@ QList<FolderEntry> folderEntries(const QString& folder)
     QList<FolderEntry> entries;
     QDir dir(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     QStringList chain;
-    for (QDir up = dir;; ) {
+    for (QDir up = dir;;) {
         chain.prepend(up.absolutePath());
         if (up.isRoot() || !up.cdUp())
             break;

@@ -17,8 +17,9 @@ Message noFileSelected()
 Message fileMustBeClosed(const QString& path)
 {
     return {MsgIcon::Warning, QStringLiteral("File must be closed..."),
-            lines({QStringLiteral("The file you selected..."), path, QStringLiteral("...is currently in use by the program."),
-                   QString(), QStringLiteral("Select OK to close this file and continue with this operation.")}),
+            lines({QStringLiteral("The file you selected..."), path,
+                   QStringLiteral("...is currently in use by the program."), QString(),
+                   QStringLiteral("Select OK to close this file and continue with this operation.")}),
             MsgButtons::OkCancel};
 }
 
@@ -54,8 +55,8 @@ Message repairComplete(const QString& path, bool reopen, const QString& title)
 
 Message repairCompactFailed(const QString& path, bool program)
 {
-    const QString repaired = program ? QStringLiteral("was been successfully repaired ")
-                                     : QStringLiteral("was successfully repaired ");
+    const QString repaired =
+        program ? QStringLiteral("was been successfully repaired ") : QStringLiteral("was successfully repaired ");
     return {MsgIcon::Information, QStringLiteral("Errors were reported..."),
             lines({QStringLiteral("The file --- ") + path,
                    repaired + QStringLiteral("but the subsequent 'Compact file' procedure failed."), QString(),
@@ -66,8 +67,8 @@ Message repairCompactFailed(const QString& path, bool program)
 
 Message errorDuringOpen(int number, const QString& description)
 {
-    return {MsgIcon::None, QStringLiteral("Error During Open"), QString::number(number) + QStringLiteral(": ") + description,
-            MsgButtons::Ok};
+    return {MsgIcon::None, QStringLiteral("Error During Open"),
+            QString::number(number) + QStringLiteral(": ") + description, MsgButtons::Ok};
 }
 
 Message compactFailed(int number, const QString& description)
@@ -126,20 +127,20 @@ Message noHelp(const QString& caption)
 
 QString compacting(const QString& path)
 {
-    return lines({QString(), QStringLiteral("Compacting the data file:"), path, QString(),
-                  QStringLiteral("DO NOT INTERRUPT!")});
+    return lines(
+        {QString(), QStringLiteral("Compacting the data file:"), path, QString(), QStringLiteral("DO NOT INTERRUPT!")});
 }
 
 QString repairing(const QString& path)
 {
-    return lines({QString(), QStringLiteral("Repairing the data file:"), path, QString(),
-                  QStringLiteral("DO NOT INTERRUPT!")});
+    return lines(
+        {QString(), QStringLiteral("Repairing the data file:"), path, QString(), QStringLiteral("DO NOT INTERRUPT!")});
 }
 
 QString compactingRepaired(const QString& path)
 {
-    return lines({QStringLiteral("Compacting the REPAIRed data file:"), path, QString(),
-                  QStringLiteral("DO NOT INTERRUPT!")});
+    return lines(
+        {QStringLiteral("Compacting the REPAIRed data file:"), path, QString(), QStringLiteral("DO NOT INTERRUPT!")});
 }
 
 } // namespace rs::dbmsg

@@ -21,12 +21,9 @@ struct ConditionForm {
 };
 
 const ConditionForm kConditions[] = {
-    {"Contains", "LIKE '*", "*')", true},
-    {"Equals", " = '", "')", false},
-    {"Equal/greater than", " >= '", "')", false},
-    {"Equal/less than", " <= '", "')", false},
-    {"Greater than", " > '", "')", false},
-    {"Less than", " < '", "')", false},
+    {"Contains", "LIKE '*", "*')", true},         {"Equals", " = '", "')", false},
+    {"Equal/greater than", " >= '", "')", false}, {"Equal/less than", " <= '", "')", false},
+    {"Greater than", " > '", "')", false},        {"Less than", " < '", "')", false},
     {"Starts with", "LIKE '", "*')", true},
 };
 
@@ -92,7 +89,8 @@ QString customFieldCodes(const std::array<bool, 6>& fields)
 QStringList criteriaFields()
 {
     return {QStringLiteral("Category Type"), QStringLiteral("Location"), QStringLiteral("Media Type"),
-            QStringLiteral("Notes"), QStringLiteral("Star(s)"), QStringLiteral("Video Title"), QStringLiteral("Volume #")};
+            QStringLiteral("Notes"),         QStringLiteral("Star(s)"),  QStringLiteral("Video Title"),
+            QStringLiteral("Volume #")};
 }
 
 QStringList criteriaConditions()
@@ -105,14 +103,14 @@ QStringList criteriaConditions()
 
 QStringList customSortFields()
 {
-    return {QStringLiteral("Category Type"), QStringLiteral("Location"), QStringLiteral("Media Type"),
-            QStringLiteral("Star(s)"), QStringLiteral("Video Title"), QStringLiteral("Volume #")};
+    return {QStringLiteral("Category Type"), QStringLiteral("Location"),    QStringLiteral("Media Type"),
+            QStringLiteral("Star(s)"),       QStringLiteral("Video Title"), QStringLiteral("Volume #")};
 }
 
 QStringList customFieldCaptions()
 {
-    return {QStringLiteral("Video Title"), QStringLiteral("Star(s)"), QStringLiteral("Category"),
-            QStringLiteral("Media Type"), QStringLiteral("Volume #"), QStringLiteral("Location")};
+    return {QStringLiteral("Video Title"), QStringLiteral("Star(s)"),  QStringLiteral("Category"),
+            QStringLiteral("Media Type"),  QStringLiteral("Volume #"), QStringLiteral("Location")};
 }
 
 bool isTypeField(const QString& field)

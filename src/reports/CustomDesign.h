@@ -8,11 +8,11 @@ namespace rs {
 
 // One criteria row of the custom report designer as the user left it.
 struct CriteriaRow {
-    QString field;          // "" when no field is chosen
-    QString condition;      // "" when no condition is chosen
-    bool usesPick = false;  // the type pick list stands in place of the value box
-    bool picked = false;    // an entry of the pick list is chosen
-    QString value;          // the value box's text, or the picked entry's text
+    QString field;         // "" when no field is chosen
+    QString condition;     // "" when no condition is chosen
+    bool usesPick = false; // the type pick list stands in place of the value box
+    bool picked = false;   // an entry of the pick list is chosen
+    QString value;         // the value box's text, or the picked entry's text
 
     // Field and condition chosen, and a picked entry or a non-blank value.
     bool complete() const;

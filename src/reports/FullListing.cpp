@@ -19,11 +19,14 @@ Layout layoutFor(int kind)
 {
     switch (kind) {
     case 1:
-        return {"+<2.175in|<3in|^.375in|^.75in|<1.2in\u00A8", "Star(s)|Video Title / Category|Vol#|Media|Location\u00A8"};
+        return {"+<2.175in|<3in|^.375in|^.75in|<1.2in\u00A8",
+                "Star(s)|Video Title / Category|Vol#|Media|Location\u00A8"};
     case 2:
-        return {"+^.375in|<3in|<2.175in|^.75in|<1.2in\u00A8", "Vol#|Video Title / Category|Star(s)|Media|Location\u00A8"};
+        return {"+^.375in|<3in|<2.175in|^.75in|<1.2in\u00A8",
+                "Vol#|Video Title / Category|Star(s)|Media|Location\u00A8"};
     default:
-        return {"<3in|^.375in|<2.175in|^.75in|<1.2in\u00A8", "Video Title / Category|Vol#|Star(s)|Media|Location\u00A8"};
+        return {"<3in|^.375in|<2.175in|^.75in|<1.2in\u00A8",
+                "Video Title / Category|Vol#|Star(s)|Media|Location\u00A8"};
     }
 }
 
@@ -254,14 +257,10 @@ Composition compositionFor(ReportKind kind)
     case ReportKind::Titles:
     case ReportKind::Stars:
     case ReportKind::Volume:
-    case ReportKind::IndividualStar:
-        return fullListing;
-    case ReportKind::Grid:
-        return gridReport;
-    case ReportKind::Custom:
-        return customListing;
-    default:
-        return nullptr;
+    case ReportKind::IndividualStar: return fullListing;
+    case ReportKind::Grid: return gridReport;
+    case ReportKind::Custom: return customListing;
+    default: return nullptr;
     }
 }
 

@@ -23,7 +23,8 @@ QString fontFamily(const QString& name)
     QString fallback = QStringLiteral("'Liberation Sans',Helvetica,sans-serif");
     if (lower.contains(QLatin1String("courier")) || lower.contains(QLatin1String("mono")))
         fallback = QStringLiteral("'Liberation Mono',monospace");
-    else if (lower.contains(QLatin1String("times")) || (lower.contains(QLatin1String("serif")) && !lower.contains(QLatin1String("sans"))))
+    else if (lower.contains(QLatin1String("times"))
+             || (lower.contains(QLatin1String("serif")) && !lower.contains(QLatin1String("sans"))))
         fallback = QStringLiteral("'Liberation Serif',serif");
     QString quoted = name;
     quoted.remove(u'\'').remove(u'"').remove(u'<').remove(u'>').remove(u';').remove(u'{').remove(u'}');
@@ -213,7 +214,8 @@ bool Html::run()
     int tables = 0;
     for (const DocBlock& b : m_doc.blocks) {
         if (const auto* rule = std::get_if<DocRule>(&b)) {
-            put(QStringLiteral("<hr style=\"border-top:%1pt solid #000\">\n").arg(QString::number(qMax(0.5, rule->width / 20.0))));
+            put(QStringLiteral("<hr style=\"border-top:%1pt solid #000\">\n")
+                    .arg(QString::number(qMax(0.5, rule->width / 20.0))));
         } else if (const auto* p = std::get_if<DocParagraph>(&b)) {
             put(QStringLiteral("<p style=\"text-align:%1;%2\">%3</p>\n")
                     .arg(textAlign(p->align), fontCss(p->font),

@@ -302,8 +302,7 @@ void PageEngine::newPage()
 namespace {
 
 // A finished page keeps no spare room, only a little for the stamps laid over it later.
-template <typename T>
-void compact(std::vector<T>& items, size_t spare)
+template <typename T> void compact(std::vector<T>& items, size_t spare)
 {
     if (items.capacity() <= items.size() + spare)
         return;

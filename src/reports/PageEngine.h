@@ -56,10 +56,10 @@ public:
 
 namespace engine_err {
 inline constexpr int None = 0;
-inline constexpr int NoDevice = 3;       // printer unavailable
+inline constexpr int NoDevice = 3; // printer unavailable
 inline constexpr int DeviceGone = 4;
 inline constexpr int StartFailed = 6;
-inline constexpr int NotSupported = 7;   // the printer lacks the setting; it reads back unchanged
+inline constexpr int NotSupported = 7; // the printer lacks the setting; it reads back unchanged
 } // namespace engine_err
 
 inline constexpr int ExportRtf = 5;
@@ -116,7 +116,7 @@ public:
     void setCollate(int c);
     int duplex() const { return m_duplex; }
     void setDuplex(int d);
-    double pageWidth() const;  // twips, whole sheet, in the current orientation
+    double pageWidth() const; // twips, whole sheet, in the current orientation
     double pageHeight() const;
     // Sheet size for code 256 (custom).
     void setCustomPaper(double width, double height);
@@ -145,14 +145,22 @@ public:
     double currentX() const { return m_x; }
     double currentY() const { return m_y; }
     void setCurrentX(double x) { m_x = x; }
-    void setCurrentY(double y) { m_y = y; m_yTouched = true; }
+    void setCurrentY(double y)
+    {
+        m_y = y;
+        m_yTouched = true;
+    }
     int textAlign() const { return m_textAlign; }
     void setTextAlign(int a) { m_textAlign = a; }
     QString fontName() const { return m_font.name; }
     // A font the system cannot supply leaves the name unchanged and sets error 7.
     void setFontName(const QString& name);
     double fontSize() const { return m_font.size; }
-    void setFontSize(double pt) { if (pt > 0) m_font.size = pt; }
+    void setFontSize(double pt)
+    {
+        if (pt > 0)
+            m_font.size = pt;
+    }
     bool fontBold() const { return m_font.bold; }
     void setFontBold(bool b) { m_font.bold = b; }
     bool fontItalic() const { return m_font.italic; }
@@ -187,7 +195,11 @@ public:
     // Tables
     QChar columnSeparator() const { return m_colSep; }
     QChar rowSeparator() const { return m_rowSep; }
-    void setSeparators(QChar col, QChar row) { m_colSep = col; m_rowSep = row; }
+    void setSeparators(QChar col, QChar row)
+    {
+        m_colSep = col;
+        m_rowSep = row;
+    }
     int tableBorder() const { return m_tableBorder; }
     void setTableBorder(int b) { m_tableBorder = b; }
     void startTable();
@@ -293,8 +305,8 @@ private:
     bool m_inDoc = false;
     bool m_pageOpen = false;
     int m_overlayPage = 0;
-    std::vector<Page> m_pages;           // a packed page keeps here only what was laid over it later
-    std::vector<QByteArray> m_packed;    // by page; empty: the page is in m_pages
+    std::vector<Page> m_pages;        // a packed page keeps here only what was laid over it later
+    std::vector<QByteArray> m_packed; // by page; empty: the page is in m_pages
     mutable std::vector<std::pair<int, std::unique_ptr<Page>>> m_unpacked; // the last pages drawn
     FontTable m_fonts;
     ReportDocument m_doc;

@@ -8,15 +8,13 @@ namespace {
 
 // Items are written field by field (every x, then every y, ...): a grid's rules share their
 // columns' x and their rows' y, so the planes compress far better than the items one by one.
-template <typename T>
-void putPlane(QByteArray& out, const T* first, size_t count, size_t stride)
+template <typename T> void putPlane(QByteArray& out, const T* first, size_t count, size_t stride)
 {
     for (size_t i = 0; i < count; ++i)
         out.append(reinterpret_cast<const char*>(first) + i * stride, qsizetype(sizeof(T)));
 }
 
-template <typename T>
-void putValue(QByteArray& out, const T& value)
+template <typename T> void putValue(QByteArray& out, const T& value)
 {
     out.append(reinterpret_cast<const char*>(&value), qsizetype(sizeof(T)));
 }
@@ -24,11 +22,7 @@ void putValue(QByteArray& out, const T& value)
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
-    template <typename T>
-    bool get(T& value)
-    {
-        return take(&value, sizeof(T));
-    }
+    template <typename T> bool get(T& value) { return take(&value, sizeof(T)); }
     bool take(void* to, size_t size)
     {
         if (size > size_t(m_bytes.size() - m_pos))
@@ -38,8 +32,7 @@ public:
         return true;
     }
     // One field of count items of stride bytes, starting at first.
-    template <typename T>
-    bool getPlane(T* first, size_t count, size_t stride)
+    template <typename T> bool getPlane(T* first, size_t count, size_t stride)
     {
         if (count * sizeof(T) > size_t(m_bytes.size() - m_pos))
             return false;
@@ -121,7 +114,7 @@ bool unpackPage(const QByteArray& packed, Page& page)
     if (nt) {
         PageText* t = texts.data();
         ok = ok && in.getPlane(&t->x, nt, sizeof(PageText)) && in.getPlane(&t->baseline, nt, sizeof(PageText))
-            && in.getPlane(&t->font, nt, sizeof(PageText)) && in.getPlane(lengths.data(), nt, sizeof(quint32));
+             && in.getPlane(&t->font, nt, sizeof(PageText)) && in.getPlane(lengths.data(), nt, sizeof(quint32));
     }
     for (size_t i = 0; ok && i < nt; ++i) {
         QByteArray text(qsizetype(lengths[i]), Qt::Uninitialized);

@@ -46,7 +46,8 @@ void preparePageBuffers()
 {
 #ifdef __GLIBC__
     static const bool done = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) != 0
-        && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) != 0 && mallopt(M_TOP_PAD, 16 * 1024 * 1024) != 0;
+                             && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) != 0
+                             && mallopt(M_TOP_PAD, 16 * 1024 * 1024) != 0;
     (void)done;
 #endif
 }
@@ -71,8 +72,9 @@ bool PageEngine::writePdf(const QString& path, QString* error) const
         writer.setResolution(1440);
         writer.setTitle(m_doc.title.isEmpty() ? m_jobName : m_doc.title);
         writer.setCreator(QStringLiteral("Reelshelf"));
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth() / 1440.0, pageHeight() / 1440.0), QPageSize::Inch),
-                                         QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(pageWidth() / 1440.0, pageHeight() / 1440.0), QPageSize::Inch),
+                        QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&writer))
             return fail(QStringLiteral("The PDF could not be started."));
@@ -87,7 +89,8 @@ bool PageEngine::writePdf(const QString& path, QString* error) const
     }
     if (!file.flush() || file.error() != QFileDevice::NoError)
         return fail(file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
     QFile::remove(path);
     if (!file.rename(path))
         return fail(file.errorString());

@@ -52,7 +52,7 @@ QString paperLabel(const PageEngine& engine)
     const double w = printer ? engine.pageWidth() : 12240;
     const double h = printer ? engine.pageHeight() : 15840;
     return ToInches(w) + QStringLiteral(" x ") + ToInches(h) + QStringLiteral(" - ")
-        + (engine.orientation() == 0 ? QStringLiteral("Portrait") : QStringLiteral("Landscape"));
+           + (engine.orientation() == 0 ? QStringLiteral("Portrait") : QStringLiteral("Landscape"));
 }
 
 double marginInches(const QString& text)
@@ -84,8 +84,8 @@ bool differsFromDefaults(const PreviewSettings& now, const Prefs& prefs)
 {
     const ReportFont defaults{prefs.fontName, prefs.fontSize, prefs.fontWeight};
     return now.device != defaultPrinterDevice(prefs.printer) || now.orientation != 0 || now.paperSize != prefs.paperSize
-        || now.font.name != defaults.name || now.font.size != defaults.size || now.font.bold() != defaults.bold()
-        || marginInches(now.topMargin) != prefs.firstPageTopMargin || now.notesIncluded;
+           || now.font.name != defaults.name || now.font.size != defaults.size || now.font.bold() != defaults.bold()
+           || marginInches(now.topMargin) != prefs.firstPageTopMargin || now.notesIncluded;
 }
 
 int sanePaperSize(int code) { return isValidPaperCode(code) ? code : 1; }
@@ -136,10 +136,7 @@ OutputOptions probeOutput(PageEngine& engine, bool twoSidedChecked, bool collate
     return out;
 }
 
-QString exportExtension(const QString& kind)
-{
-    return kind.isEmpty() ? QStringLiteral("rtf") : kind.toLower();
-}
+QString exportExtension(const QString& kind) { return kind.isEmpty() ? QStringLiteral("rtf") : kind.toLower(); }
 
 QString completedExportName(const QString& name, const QString& ext)
 {
@@ -151,15 +148,9 @@ QString completedExportName(const QString& name, const QString& ext)
     return name;
 }
 
-bool endsWithKind(const QString& name, const QString& kind)
-{
-    return name.endsWith(kind, Qt::CaseInsensitive);
-}
+bool endsWithKind(const QString& name, const QString& kind) { return name.endsWith(kind, Qt::CaseInsensitive); }
 
-bool hasLowerExtension(const QString& name, const QString& ext)
-{
-    return name.contains(u'.' + ext.toLower());
-}
+bool hasLowerExtension(const QString& name, const QString& ext) { return name.contains(u'.' + ext.toLower()); }
 
 QString proposedExportName(const QString& dataFile, const QString& ext)
 {

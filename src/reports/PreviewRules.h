@@ -24,7 +24,6 @@ QString printerLabel(const PageEngine& engine);
 // Sheet width " x " height " - " "Portrait"/"Landscape"; 8.5 by 11 inches without a printer.
 QString paperLabel(const PageEngine& engine);
 
-
 // The top margin box's text after it loses the focus: the trimmed numeric value ("1.50" -> "1.5",
 // "0.5" -> ".5", "" -> "0").
 QString normalizedMargin(const QString& text);
@@ -40,7 +39,7 @@ struct PreviewSettings {
     int orientation = 0;
     int paperSize = 1;
     ReportFont font;
-    QString topMargin;    // the box's text
+    QString topMargin; // the box's text
     bool notesIncluded = false;
 };
 // True when "Reset Defaults" should be enabled.

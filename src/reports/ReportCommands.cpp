@@ -6,7 +6,8 @@
 
 namespace rs {
 
-ReportCommands::ReportCommands(ReportBrowseView& view, ReportWindowFrame& frame, ReportLauncher& launcher, Prompt& prompt)
+ReportCommands::ReportCommands(ReportBrowseView& view, ReportWindowFrame& frame, ReportLauncher& launcher,
+                               Prompt& prompt)
     : m_view(view), m_frame(frame), m_launcher(launcher), m_prompt(prompt)
 {
 }
@@ -95,8 +96,8 @@ void ReportCommands::run(ReportRequest request, const QString& source, bool coun
             count = 0;
         }
         if (countSwitched && count < 1) {
-            const bool fromDialog = request.reportKind() == ReportKind::IndividualStar
-                || request.reportKind() == ReportKind::Custom;
+            const bool fromDialog =
+                request.reportKind() == ReportKind::IndividualStar || request.reportKind() == ReportKind::Custom;
             m_prompt.message(fromDialog ? reportmsg::noMatchingRecords() : reportmsg::noActiveRecords());
             return;
         }

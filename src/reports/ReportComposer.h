@@ -19,13 +19,13 @@ class Recordset;
 // Everything a composition reads besides the records.
 struct ReportSettings {
     ReportRequest request;
-    ReportFont font;              // may be changed by the font fallback
-    int style = 0;                // 0..2
-    bool includeNotes = false;    // chkInclNotes
-    bool printUserName = false;   // dftr
-    QString userName;             // dnam1
+    ReportFont font;               // may be changed by the font fallback
+    int style = 0;                 // 0..2
+    bool includeNotes = false;     // chkInclNotes
+    bool printUserName = false;    // dftr
+    QString userName;              // dnam1
     double firstPageTopMargin = 1; // inches, txtTopMargin
-    QString dataFilePath;         // shown in the heading block
+    QString dataFilePath;          // shown in the heading block
 };
 
 // The browse grid as the main window shows it, read a row at a time while the report is composed.
@@ -89,10 +89,10 @@ public:
 
     // The page frame every report kind shares.
     struct FrameTexts {
-        QString headingTitle;   // heading block, row 1 left
-        QString secondLine;     // heading block, row 2 left
+        QString headingTitle; // heading block, row 1 left
+        QString secondLine;   // heading block, row 2 left
         QString footerLeft;
-        QString headingFormat;  // "<_4.5in|>_3in¨" for the full listings
+        QString headingFormat; // "<_4.5in|>_3in¨" for the full listings
     };
     // Margins, font repairs, engine set-up, printer check and heading block; the body table
     // starts at the current y afterwards. A refused font falls back to Arial 8 points.

@@ -24,7 +24,7 @@ QString roundedText(double value)
 QString formatLongDate(const QDate& date)
 {
     return QString::fromLatin1(monthAbbrev[date.month() - 1]) + u' ' + QString::number(date.day()) + u", "
-        + QString::number(date.year());
+           + QString::number(date.year());
 }
 
 QString formatStampDateTime(const QDateTime& when)
@@ -34,9 +34,9 @@ QString formatStampDateTime(const QDateTime& when)
     int hour = t.hour() % 12;
     if (hour == 0)
         hour = 12;
-    return QString::number(d.month()) + u'/' + QString::number(d.day()) + u'/' + QString::number(d.year())
-        + u" @ " + QString::number(hour) + u':' + QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'))
-        + (t.hour() < 12 ? u" am" : u" pm");
+    return QString::number(d.month()) + u'/' + QString::number(d.day()) + u'/' + QString::number(d.year()) + u" @ "
+           + QString::number(hour) + u':' + QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'))
+           + (t.hour() < 12 ? u" am" : u" pm");
 }
 
 QString formatPercent(double value) { return roundedText(value) + u'%'; }

@@ -2,9 +2,9 @@
 
 #include "common/Clock.h"
 #include "common/Prompt.h"
-#include "reports/ReportMessages.h"
 #include "reports/Measure.h"
 #include "reports/ReportFormats.h"
+#include "reports/ReportMessages.h"
 #include "reports/TableFormat.h"
 
 namespace rs {
@@ -64,8 +64,8 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
     const QString name = m_settings.userName.trimmed();
     // The footer's parts are parted by "|": one inside the user's name would push the rest of it out.
     const QString right = m_settings.printUserName && !name.isEmpty()
-        ? QStringLiteral("Video Library of ") + separatorSafe(name, u'|', QChar())
-        : QString();
+                              ? QStringLiteral("Video Library of ") + separatorSafe(name, u'|', QChar())
+                              : QString();
     e.setFooter(texts.footerLeft + u'|' + u'|' + right);
 
     // 4. Printer check.
@@ -109,8 +109,8 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
     const QChar row = e.rowSeparator();
     // The file path and the star name are the user's text, as safe from the separators as field values.
     const QString body = separatorSafe(texts.headingTitle, col, row) + col
-        + separatorSafe(m_settings.dataFilePath, col, row) + row + separatorSafe(texts.secondLine, col, row) + col
-        + formatLongDate(m_clock.now().date());
+                         + separatorSafe(m_settings.dataFilePath, col, row) + row
+                         + separatorSafe(texts.secondLine, col, row) + col + formatLongDate(m_clock.now().date());
     e.addTable(texts.headingFormat, QString(), body);
     e.setTableCell(TableCellAttr::Rows, 0, 0, 3);
     e.setTableCell(TableCellAttr::FontBold, 1, 1, true);
@@ -190,7 +190,8 @@ void ReportComposer::documentCompleted()
 {
     PageEngine& e = m_engine;
     const int count = e.pageCount();
-    m_progress.setMessage(crlf + crlf + QStringLiteral("Formatting ") + QString::number(count) + QStringLiteral(" pages..."));
+    m_progress.setMessage(crlf + crlf + QStringLiteral("Formatting ") + QString::number(count)
+                          + QStringLiteral(" pages..."));
     m_lastCaption.clear();
     meter(0);
     const FontStyle band = e.headerFont();

@@ -40,10 +40,12 @@ Message countFailed(int number, const QString& description)
 
 Message printerUnavailable(int code)
 {
-    const QString text = code == 3 || code == 4 || code == 6
-        ? QStringLiteral("Windows reports the currently selected printer is unavailable ... please investigate and try again.")
-        : QStringLiteral("Unexpected error received from the currently selected printer [") + QString::number(code)
-            + QStringLiteral("] ... please investigate and try again.");
+    const QString text =
+        code == 3 || code == 4 || code == 6
+            ? QStringLiteral(
+                "Windows reports the currently selected printer is unavailable ... please investigate and try again.")
+            : QStringLiteral("Unexpected error received from the currently selected printer [") + QString::number(code)
+                  + QStringLiteral("] ... please investigate and try again.");
     return {MsgIcon::Information, QStringLiteral("Unable to access the printer"), text};
 }
 
@@ -64,18 +66,21 @@ Message noCollation()
 Message noTwoSided()
 {
     return {MsgIcon::Information, pleaseNote,
-            QStringLiteral("The selected printer does not support two-sided printing ... single-sided printing will be used.")};
+            QStringLiteral(
+                "The selected printer does not support two-sided printing ... single-sided printing will be used.")};
 }
 
 Message noCopies()
 {
     return {MsgIcon::Information, pleaseNote,
-            QStringLiteral("The selected printer does not support multiple copies ... single copy printing will be used.")};
+            QStringLiteral(
+                "The selected printer does not support multiple copies ... single copy printing will be used.")};
 }
 
 Message notValidExportName(const QString& name, const QString& kind)
 {
-    return {MsgIcon::Warning, unableToProceed, name + QStringLiteral(" is not a valid ") + kind + QStringLiteral(" filename.")};
+    return {MsgIcon::Warning, unableToProceed,
+            name + QStringLiteral(" is not a valid ") + kind + QStringLiteral(" filename.")};
 }
 
 Message wrongExtension(const QString& kind)
@@ -102,17 +107,20 @@ Message exportFailed(const QString& name, const QString& reason)
 Message replaceExisting(const QString& name)
 {
     return {MsgIcon::Warning, QStringLiteral("Confirm Save As"),
-            name + QStringLiteral(" already exists.") + crlf + QStringLiteral("Do you want to replace it?"), MsgButtons::YesNo};
+            name + QStringLiteral(" already exists.") + crlf + QStringLiteral("Do you want to replace it?"),
+            MsgButtons::YesNo};
 }
 
 Message saveError(int number, const QString& description)
 {
-    return {MsgIcon::Critical, QStringLiteral("Error During Save"), QString::number(number) + QStringLiteral(": ") + description};
+    return {MsgIcon::Critical, QStringLiteral("Error During Save"),
+            QString::number(number) + QStringLiteral(": ") + description};
 }
 
 Message gotoRange(int pages)
 {
-    return {MsgIcon::Warning, QStringLiteral("Sorry!"), QStringLiteral("You must enter a value between 1 and ") + QString::number(pages)};
+    return {MsgIcon::Warning, QStringLiteral("Sorry!"),
+            QStringLiteral("You must enter a value between 1 and ") + QString::number(pages)};
 }
 
 Message helpMissing(const QString& caption)
@@ -124,11 +132,15 @@ Message selectionCharacterRefused(QChar key)
 {
     QString text;
     switch (key.unicode()) {
-    case '\'': text = QStringLiteral("The single quote (or apostrophe) character cannot be used in the selection text."); break;
-    case '"': text = QStringLiteral("The double-quote character cannot be used in the selection text."); break;
-    case '*': case '?': case '#': case '[': case '!':
-        text = QStringLiteral("The ' %1 ' character cannot be used in the selection text.").arg(key);
+    case '\'':
+        text = QStringLiteral("The single quote (or apostrophe) character cannot be used in the selection text.");
         break;
+    case '"': text = QStringLiteral("The double-quote character cannot be used in the selection text."); break;
+    case '*':
+    case '?':
+    case '#':
+    case '[':
+    case '!': text = QStringLiteral("The ' %1 ' character cannot be used in the selection text.").arg(key); break;
     default: break;
     }
     return {MsgIcon::Information, pleaseNote, text};
@@ -166,7 +178,8 @@ Message noMatchingRecords()
 
 Message starTextRequired()
 {
-    return {MsgIcon::Critical, QStringLiteral("Incomplete data..."), QStringLiteral("The 'search' text field must be completed!")};
+    return {MsgIcon::Critical, QStringLiteral("Incomplete data..."),
+            QStringLiteral("The 'search' text field must be completed!")};
 }
 
 } // namespace rs::reportmsg

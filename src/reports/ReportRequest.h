@@ -12,12 +12,12 @@ enum class ReportKind { Titles = 0, Stars = 1, Volume = 2, IndividualStar = 3, G
 
 // What each kind's command and window show and use.
 struct ReportKindInfo {
-    QString command;        // menu caption
-    QString savedQuery;     // record source; empty for the grid and the built queries
-    QString sortField;      // browse sort field that already lists in this order
-    QString sortLabel;      // after "Sorted by "
+    QString command;    // menu caption
+    QString savedQuery; // record source; empty for the grid and the built queries
+    QString sortField;  // browse sort field that already lists in this order
+    QString sortLabel;  // after "Sorted by "
     QString windowCaption;
-    QString waitText;       // please-wait message, without the leading line breaks
+    QString waitText; // please-wait message, without the leading line breaks
 };
 
 inline ReportKindInfo reportKindInfo(ReportKind kind)
@@ -26,34 +26,50 @@ inline ReportKindInfo reportKindInfo(ReportKind kind)
     const QString composing = QStringLiteral("Composing report ...");
     switch (kind) {
     case ReportKind::Titles:
-        return {QStringLiteral("Full listing by &Titles"), QStringLiteral("TitleSort"), QStringLiteral("Video Title"),
-                QStringLiteral("Video Title"), report, composing};
+        return {QStringLiteral("Full listing by &Titles"),
+                QStringLiteral("TitleSort"),
+                QStringLiteral("Video Title"),
+                QStringLiteral("Video Title"),
+                report,
+                composing};
     case ReportKind::Stars:
-        return {QStringLiteral("Full listing by &Star(s)"), QStringLiteral("StarSort"), QStringLiteral("Star(s)"),
-                QStringLiteral("Star(s)"), report, composing};
+        return {QStringLiteral("Full listing by &Star(s)"),
+                QStringLiteral("StarSort"),
+                QStringLiteral("Star(s)"),
+                QStringLiteral("Star(s)"),
+                report,
+                composing};
     case ReportKind::Volume:
-        return {QStringLiteral("Full listing by &Volume No."), QStringLiteral("VolumeSort"), QStringLiteral("Volume #"),
-                QStringLiteral("Volume Number"), report, composing};
+        return {QStringLiteral("Full listing by &Volume No."),
+                QStringLiteral("VolumeSort"),
+                QStringLiteral("Volume #"),
+                QStringLiteral("Volume Number"),
+                report,
+                composing};
     case ReportKind::IndividualStar:
         return {QStringLiteral("List of titles for &Individual Star..."), {}, {}, {}, report, composing};
     case ReportKind::Grid:
-        return {QStringLiteral("Currently displayed records &Grid"), {}, {}, {},
+        return {QStringLiteral("Currently displayed records &Grid"),
+                {},
+                {},
+                {},
                 QStringLiteral("Reelshelf Report - Currently Displayed Grid records"),
                 QStringLiteral("Composing currently displayed grid...")};
     case ReportKind::Custom:
-        return {QStringLiteral("&Custom report..."), {}, {}, {}, QStringLiteral("Reelshelf - Custom Report"), composing};
+        return {QStringLiteral("&Custom report..."),         {},       {}, {},
+                QStringLiteral("Reelshelf - Custom Report"), composing};
     }
     return {};
 }
 
 // What a report command hands the preview window.
 struct ReportRequest {
-    int kind = 0;          // ReportKind: 0 titles, 1 star(s), 2 volume, 3 one star, 4 grid, 5 custom
-    int recordCount = 0;   // for the meter only
-    QString sortLabel;     // kinds 0-2: the word after "Sorted by "
-    QString starName;      // kind 3, upper case
-    QString fieldCodes;    // kind 5
-    QString criteria;      // kind 5
+    int kind = 0;        // ReportKind: 0 titles, 1 star(s), 2 volume, 3 one star, 4 grid, 5 custom
+    int recordCount = 0; // for the meter only
+    QString sortLabel;   // kinds 0-2: the word after "Sorted by "
+    QString starName;    // kind 3, upper case
+    QString fieldCodes;  // kind 5
+    QString criteria;    // kind 5
 
     ReportKind reportKind() const { return ReportKind(kind); }
 };
@@ -63,7 +79,5 @@ inline QString sortLabelForKind(int kind)
 {
     return kind >= 0 && kind <= 5 ? reportKindInfo(ReportKind(kind)).sortLabel : QString();
 }
-
-
 
 } // namespace rs

@@ -14,16 +14,16 @@ namespace rs {
 // Attributes of TableCell(attr, row, col): row 0 is the heading row, body rows count from 1,
 // columns from 1; column 0 addresses every cell of the row.
 enum class TableCellAttr {
-    Rows,         // body row count (the row and column are ignored)
+    Rows, // body row count (the row and column are ignored)
     Text,
     ColSpan,
     RowSpan,
-    Align,        // 0 left, 1 centred, 2 right, 4 left and vertically centred
+    Align, // 0 left, 1 centred, 2 right, 4 left and vertically centred
     FontSize,
     FontBold,
     FontItalic,
     KeepWithNext,
-    SpaceAbove,   // twips
+    SpaceAbove, // twips
     SpaceBelow,
 };
 
@@ -51,8 +51,8 @@ struct ReportTable {
     QVector<TableRow> rows; // rows[0] is the heading row when hasHeading, else an unused empty row
     QColor headingShade;    // invalid: none
     QColor bodyShade;
-    int border = 0;         // 0 none, 7 all lines
-    int align = 0;          // table position between the margins: 0 left, 1 centred, 2 right
+    int border = 0; // 0 none, 7 all lines
+    int align = 0;  // table position between the margins: 0 left, 1 centred, 2 right
     // Reads the texts of body row r again. When set, body rows holding nothing but their texts
     // give their cells up once they are laid out, and the outputs written later read them back,
     // so a long table is never held whole; it must then outlive the table.

@@ -47,8 +47,8 @@ int Rtf::fontIndex(const QString& name)
 
 QByteArray Rtf::fontRun(const FontStyle& f) const
 {
-    QByteArray out = "\\f" + QByteArray::number(m_fonts.indexOf(f.name)) + "\\fs"
-        + QByteArray::number(qRound(f.size * 2));
+    QByteArray out =
+        "\\f" + QByteArray::number(m_fonts.indexOf(f.name)) + "\\fs" + QByteArray::number(qRound(f.size * 2));
     out += f.bold ? "\\b" : "\\b0";
     out += f.italic ? "\\i" : "\\i0";
     return out + ' ';
@@ -81,7 +81,8 @@ QByteArray Rtf::band(const PageBand& b, const char* group, bool ruleBelow, bool 
     const double width = m_doc.pageWidth - m_doc.marginLeft - m_doc.marginRight;
     QByteArray out = "{\\";
     out += group;
-    out += "\\pard\\plain\\tqc\\tx" + QByteArray::number(qRound(width / 2)) + "\\tqr\\tx" + QByteArray::number(qRound(width));
+    out += "\\pard\\plain\\tqc\\tx" + QByteArray::number(qRound(width / 2)) + "\\tqr\\tx"
+           + QByteArray::number(qRound(width));
     if (ruleBelow)
         out += "\\brdrb\\brdrs\\brdrw10\\brsp40";
     if (ruleAbove)
@@ -119,13 +120,16 @@ void Rtf::table(const DocTable& dt)
         x += c.width;
         edges.push_back(qRound(x));
     }
-    const QByteArray border = t.border ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10" : "";
+    const QByteArray border =
+        t.border
+            ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
+            : "";
     TableRow scratch;
     for (int r = t.hasHeading ? 0 : 1; r < int(t.rows.size()); ++r) {
         const TableRow& row = t.row(r, scratch);
         // The same inner padding as the pages: 36 twips left and right, 20 above and below.
         QByteArray def = "\\trowd\\trgaph36\\trleft" + QByteArray::number(qRound(left))
-            + "\\trpaddl36\\trpaddr36\\trpaddt20\\trpaddb20\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
+                         + "\\trpaddl36\\trpaddr36\\trpaddt20\\trpaddb20\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
         if (r == 0)
             def += "\\trhdr";
         if (row.keepWithNext)
@@ -150,7 +154,8 @@ void Rtf::table(const DocTable& dt)
             const CellAlign align = cell.align.value_or(t.columns[c].align);
             if (t.columns[c].underscore)
                 cd += "\\clpadl0\\clpadfl3\\clpadr0\\clpadfr3";
-            cd += align == CellAlign::LeftMiddle || (t.columns[c].plus && s.rowSpan > 1) ? "\\clvertalc" : "\\clvertalt";
+            cd +=
+                align == CellAlign::LeftMiddle || (t.columns[c].plus && s.rowSpan > 1) ? "\\clvertalc" : "\\clvertalt";
             def += cd + "\\cellx" + QByteArray::number(edges[size_t(ownerCol + colSpan - 1)]);
             FontStyle f = dt.font;
             if (cell.fontSize)
@@ -161,8 +166,8 @@ void Rtf::table(const DocTable& dt)
                 f.italic = *cell.italic;
             const QByteArray para = align == CellAlign::Center ? "\\qc" : align == CellAlign::Right ? "\\qr" : "\\ql";
             cells += "\\pard\\intbl" + para + "\\sb" + QByteArray::number(row.spaceAbove) + "\\sa"
-                + QByteArray::number(row.spaceBelow) + "{" + fontRun(f) + (s.covered ? QByteArray() : escape(cell.text))
-                + "}\\cell\n";
+                     + QByteArray::number(row.spaceBelow) + "{" + fontRun(f)
+                     + (s.covered ? QByteArray() : escape(cell.text)) + "}\\cell\n";
         }
         put(def + '\n' + cells + "\\row\n");
     }
@@ -186,11 +191,12 @@ bool Rtf::run()
         out += "{\\f" + QByteArray::number(i) + "\\fnil " + escape(m_fonts[i]) + ";}";
     out += "}\n{\\colortbl;\\red0\\green0\\blue0;\\red224\\green224\\blue224;}\n";
     out += "{\\info{\\title " + escape(m_doc.title) + "}}\n";
-    out += "\\paperw" + QByteArray::number(qRound(m_doc.pageWidth)) + "\\paperh" + QByteArray::number(qRound(m_doc.pageHeight))
-        + "\\margl" + QByteArray::number(qRound(m_doc.marginLeft)) + "\\margr" + QByteArray::number(qRound(m_doc.marginRight))
-        + "\\margt" + QByteArray::number(qRound(m_doc.marginTop)) + "\\margb" + QByteArray::number(qRound(m_doc.marginBottom))
-        + "\\headery" + QByteArray::number(qRound(m_doc.marginTop / 2)) + "\\footery"
-        + QByteArray::number(qRound(m_doc.marginBottom / 2)) + "\n\\sectd\\titlepg\n";
+    out += "\\paperw" + QByteArray::number(qRound(m_doc.pageWidth)) + "\\paperh"
+           + QByteArray::number(qRound(m_doc.pageHeight)) + "\\margl" + QByteArray::number(qRound(m_doc.marginLeft))
+           + "\\margr" + QByteArray::number(qRound(m_doc.marginRight)) + "\\margt"
+           + QByteArray::number(qRound(m_doc.marginTop)) + "\\margb" + QByteArray::number(qRound(m_doc.marginBottom))
+           + "\\headery" + QByteArray::number(qRound(m_doc.marginTop / 2)) + "\\footery"
+           + QByteArray::number(qRound(m_doc.marginBottom / 2)) + "\n\\sectd\\titlepg\n";
     const bool firstTop = m_doc.firstRules == 2 || m_doc.firstRules == 3;
     const bool firstBottom = m_doc.firstRules == 1 || m_doc.firstRules == 3;
     const bool laterTop = m_doc.laterRules == 2 || m_doc.laterRules == 3;

@@ -6,9 +6,9 @@ namespace rs {
 
 // What the individual star dialog hands back after Continue.
 struct StarChoice {
-    int option = 0;     // 0: the current title's star text, 1: a typed name with a condition
-    QString condition;  // option 1: "Contains", "Equals" or "Starts with"
-    QString text;       // the label's or the text box's text, as shown
+    int option = 0;    // 0: the current title's star text, 1: a typed name with a condition
+    QString condition; // option 1: "Contains", "Equals" or "Starts with"
+    QString text;      // the label's or the text box's text, as shown
 };
 
 // The statement over Recordings for the choice, ordered by title. The star text is trimmed and

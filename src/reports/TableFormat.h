@@ -11,7 +11,7 @@ enum class CellAlign { Left = 0, Center = 1, Right = 2, LeftMiddle = 4 };
 // One column of a table format string: [+] <|^|> [_] width ("+<2.175in", "<_4.5in").
 struct ColumnFormat {
     CellAlign align = CellAlign::Left;
-    double width = 0; // twips
+    double width = 0;        // twips
     bool plus = false;       // text of a cell spanning rows sits in the middle of its part of the span
     bool underscore = false; // no inner padding: text flush with the column's edges
 };

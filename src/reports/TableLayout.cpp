@@ -147,8 +147,8 @@ void TableLayout::settle(int rows)
             if (cl.covered || cl.rowSpan <= 1)
                 continue;
             const int last = std::min(rows - 1, r + cl.rowSpan - 1);
-            const double need = cl.lines.size() * fonts.lineHeight(cl.font) + 2 * VPad
-                + m_table.rows[r].spaceAbove + m_table.rows[last].spaceBelow;
+            const double need = cl.lines.size() * fonts.lineHeight(cl.font) + 2 * VPad + m_table.rows[r].spaceAbove
+                                + m_table.rows[last].spaceBelow;
             double have = 0;
             for (int k = r; k <= last; ++k)
                 have += m_height[size_t(k)];
@@ -164,10 +164,7 @@ double TableLayout::freshRoom() const
     return bottom() - m_engine.marginTop() - (m_table.hasHeading ? m_height[0] : 0);
 }
 
-double TableLayout::pendingHeading() const
-{
-    return m_segmentPending && m_table.hasHeading ? m_height[0] : 0;
-}
+double TableLayout::pendingHeading() const { return m_segmentPending && m_table.hasHeading ? m_height[0] : 0; }
 
 void TableLayout::start()
 {
@@ -408,7 +405,7 @@ double TableLayout::spanShortfall(int r, double top) const
         if (left <= 0)
             continue;
         const double need = left * m_engine.m_fonts.lineHeight(cl.font) + 2 * VPad + m_table.rows[span.row].spaceAbove
-            + m_table.rows[r].spaceBelow;
+                            + m_table.rows[r].spaceBelow;
         const double have = top + m_height[size_t(r)] - span.segTop;
         extra = std::max(extra, need - have);
     }
@@ -449,7 +446,8 @@ void TableLayout::fullWidthLine(double y)
 {
     if (m_table.border == 0)
         return;
-    m_engine.target().lines.push_back(PageLine{float(m_colX.front()), float(y), float(m_colX.back()), float(y), m_lineWidth});
+    m_engine.target().lines.push_back(
+        PageLine{float(m_colX.front()), float(y), float(m_colX.back()), float(y), m_lineWidth});
 }
 
 double TableLayout::innerHeight(int r, double top, double bottom, int firstLine) const
@@ -467,7 +465,8 @@ int TableLayout::drawBox(int r, int c, double top, double bottom, int firstLine,
     if (shade) {
         const QColor& color = r == 0 ? m_table.headingShade : m_table.bodyShade;
         if (color.isValid())
-            page.fills.push_back(PageFill{float(left), float(top), float(right - left), float(bottom - top), color.rgb()});
+            page.fills.push_back(
+                PageFill{float(left), float(top), float(right - left), float(bottom - top), color.rgb()});
     }
     if (cl.lines.isEmpty() || firstLine >= cl.lines.size())
         return 0;
@@ -517,7 +516,8 @@ void TableLayout::drawRowLines(int r, double top, double bot)
         while (c < m_cols && !(cell(r, c).covered && cell(r, c).ownerRow < r))
             ++c;
         if (c > start)
-            page.lines.push_back(PageLine{float(m_colX[size_t(start)]), float(top), float(m_colX[size_t(c)]), float(top), m_lineWidth});
+            page.lines.push_back(
+                PageLine{float(m_colX[size_t(start)]), float(top), float(m_colX[size_t(c)]), float(top), m_lineWidth});
         while (c < m_cols && cell(r, c).covered && cell(r, c).ownerRow < r)
             ++c;
     }

@@ -49,7 +49,7 @@ private:
         QStringList lines;
     };
     struct OpenSpan {
-        int row = -1;    // owner row; -1: none
+        int row = -1; // owner row; -1: none
         int endRow = -1;
         double segTop = 0;
         int nextLine = 0; // first line not shown yet
@@ -102,14 +102,14 @@ private:
     int m_firstBody = 1;
     double m_x0 = 0;
     std::vector<double> m_colX; // left edge of each column, plus the right edge at the end
-    std::vector<Cell> m_cells; // rows from m_cellBase on
-    std::vector<Cell> m_head;  // the heading row once the rows above m_cellBase are dropped
+    std::vector<Cell> m_cells;  // rows from m_cellBase on
+    std::vector<Cell> m_head;   // the heading row once the rows above m_cellBase are dropped
     int m_cellBase = 0;
     std::vector<double> m_height;
     std::vector<OpenSpan> m_spans;
     double m_y = 0;
-    bool m_fresh = false;          // nothing of the table on this page and nothing above it
-    bool m_segmentPending = true;  // the heading row is still to be drawn on this page
+    bool m_fresh = false;         // nothing of the table on this page and nothing above it
+    bool m_segmentPending = true; // the heading row is still to be drawn on this page
     float m_lineWidth = 10;
 };
 

@@ -24,11 +24,10 @@ namespace rs {
 namespace {
 
 // Windows-1252 for bytes 0x80..0x9F; zero marks the undefined bytes, which map to themselves.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -185,8 +184,7 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     if (eq < 0)
         return QString();
     QString v = trimBlanks(QStringView(line).mid(eq + 1));
-    if (v.size() >= 2 && v.front() == v.back()
-        && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
         v = v.mid(1, v.size() - 2);
     return v;
 }
@@ -279,8 +277,8 @@ void removeLeftovers(const QFileInfo& target)
     const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(target.fileName())
                                      + QStringLiteral("\\.(\\d+)\\.tmp$"));
     const QDir folder = target.absoluteDir();
-    const QStringList names = folder.entryList({target.fileName() + QStringLiteral(".*.tmp")},
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        folder.entryList({target.fileName() + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const auto m = pattern.match(name);
         if (!m.hasMatch())
@@ -302,8 +300,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const std
         return false;
     removeLeftovers(target);
 
-    const QString working = target.absoluteDir().filePath(
-        workingFileName(target.fileName(), QCoreApplication::applicationPid()));
+    const QString working =
+        target.absoluteDir().filePath(workingFileName(target.fileName(), QCoreApplication::applicationPid()));
     bool committed = false;
     // Any way out but the rename (a failure, an exception) takes the working file away again.
     const auto cleanUp = qScopeGuard([&] {

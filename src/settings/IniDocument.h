@@ -59,7 +59,6 @@ private:
 // files that killed processes left behind are removed on the way. An existing read-only file, a
 // missing or read-only folder, or a folder at path make it fail. beforeCommit runs after the bytes
 // are written and before the rename.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes,
-                         const std::function<void()>& beforeCommit = {});
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, const std::function<void()>& beforeCommit = {});
 
 } // namespace rs

@@ -1,8 +1,8 @@
 #include "settings/IniFile.h"
 
 #include "common/Prompt.h"
-#include "settings/SettingsMessages.h"
 #include "settings/IniDocument.h"
+#include "settings/SettingsMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,8 +45,7 @@ QString ReadIniKey(const QString& section, const QString& key, const QString& fi
     return doc.value(section, key).value_or(QString()).left(kMaxValueLength);
 }
 
-bool WriteIniKey(const QString& section, const QString& key, const QString& value, const QString& file,
-                 Prompt& prompt)
+bool WriteIniKey(const QString& section, const QString& key, const QString& value, const QString& file, Prompt& prompt)
 {
     IniDocument doc;
     const LoadResult loaded = loadDocument(file, doc);

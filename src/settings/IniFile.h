@@ -14,7 +14,6 @@ QString ReadIniKey(const QString& section, const QString& key, const QString& fi
 // value "DeleteKey" removes the key; key "DeleteSection" removes the section; otherwise the value
 // is written (file and section created when needed). Everything else in the file survives.
 // A failed write shows "DATA NOT SAVED" through prompt and returns false.
-bool WriteIniKey(const QString& section, const QString& key, const QString& value, const QString& file,
-                 Prompt& prompt);
+bool WriteIniKey(const QString& section, const QString& key, const QString& value, const QString& file, Prompt& prompt);
 
 } // namespace rs

@@ -5,8 +5,8 @@
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/Services.h"
-#include "settings/IniFile.h"
 #include "common/VbConvert.h"
+#include "settings/IniFile.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -134,8 +134,8 @@ int ReadRecentFiles(ProcessState& state)
     }
     int count = 0;
     for (int i = 1; i <= 4; ++i) {
-        const QString entry = TrimSpaces(
-            ReadIniKey(kFiles, QString::number(i) + QStringLiteral("recf"), state.settingsPath));
+        const QString entry =
+            TrimSpaces(ReadIniKey(kFiles, QString::number(i) + QStringLiteral("recf"), state.settingsPath));
         if (!entry.isEmpty())
             state.recentFiles[count++] = entry;
     }

@@ -29,10 +29,7 @@ QString marginText(double inches) { return storedNumber(inches) + QLatin1Char('"
 
 QString marginText(const QString& typed) { return marginText(Val(typed)); }
 
-QString storedNumber(double value)
-{
-    return QString::number(value, 'g', 15);
-}
+QString storedNumber(double value) { return QString::number(value, 'g', 15); }
 
 bool namesNoPrinter(const QString& printer)
 {

@@ -26,18 +26,18 @@ QString marginText(double inches);
 struct PrefsChoice {
     bool showToolTips = true;
     bool autoload = false;
-    int zoom = 3;               // the selected option's code, 3 when none
+    int zoom = 3; // the selected option's code, 3 when none
     QString sortField;
     QString searchField;
     QString criterion;
-    QString drive;              // working drive, two characters
-    QString folder;             // working folder
-    ReportFont font;            // the running report font
-    QString printer;            // working printer
-    int paperSize = 1;          // the engine's paper size code
-    QString margin;             // the margin box's text
+    QString drive;     // working drive, two characters
+    QString folder;    // working folder
+    ReportFont font;   // the running report font
+    QString printer;   // working printer
+    int paperSize = 1; // the engine's paper size code
+    QString margin;    // the margin box's text
     int style = 0;
-    QString userName;           // as typed
+    QString userName; // as typed
     bool printUserName = false;
 };
 

@@ -11,15 +11,16 @@ Message dataNotSaved(const QString& file)
 
 Message defaultPathError(bool driveFailed, bool folderFailed, const QString& errors)
 {
-    const QString reset = QStringLiteral("could not be accessed.  Resetting to the current application drive and path.");
+    const QString reset =
+        QStringLiteral("could not be accessed.  Resetting to the current application drive and path.");
     QString text;
     if (folderFailed)
         text = (driveFailed ? QStringLiteral("Your default Drive and/or ") : QStringLiteral("Your default "))
                + QStringLiteral("Directory ") + reset;
     else
         text = QStringLiteral("Your default Drive ") + reset;
-    return {MsgIcon::Warning, QStringLiteral("Default File Path error"), text + QStringLiteral(" [") + errors + QLatin1Char(']'),
-            MsgButtons::Ok};
+    return {MsgIcon::Warning, QStringLiteral("Default File Path error"),
+            text + QStringLiteral(" [") + errors + QLatin1Char(']'), MsgButtons::Ok};
 }
 
 Message noValidPrinter()
@@ -31,7 +32,8 @@ Message noValidPrinter()
 Message selectPrinterFont()
 {
     return {MsgIcon::Information, QStringLiteral("SELECT A PRINTER FONT"),
-            QStringLiteral("For the best looking results you should use a scaleable, proportionally spaced TrueType font.  ")
+            QStringLiteral(
+                "For the best looking results you should use a scaleable, proportionally spaced TrueType font.  ")
                 + QStringLiteral("(The program's 'default' font is 12 point Times New Roman.)"),
             MsgButtons::Ok};
 }
@@ -55,13 +57,15 @@ Message prefsSaveError(const QString& error)
 Message confirmResetPrefs()
 {
     return {MsgIcon::Question, QStringLiteral("PLEASE CONFIRM ACTION..."),
-            QStringLiteral("Do you really want to reset ALL defaults to the original program settings?"), MsgButtons::YesNo};
+            QStringLiteral("Do you really want to reset ALL defaults to the original program settings?"),
+            MsgButtons::YesNo};
 }
 
 Message noHelpForProject(const QString& caption)
 {
     return {MsgIcon::None, caption,
-            QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."), MsgButtons::Ok};
+            QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
+            MsgButtons::Ok};
 }
 
 } // namespace rs::msg

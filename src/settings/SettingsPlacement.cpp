@@ -18,8 +18,7 @@ const QString kSampleName = QStringLiteral("Sample.mdb");
 bool sharedProgramFolder(const QString& programFolder)
 {
     const QFileInfo folder(programFolder);
-    return QFileInfo::exists(joinPath(programFolder, QString::fromLatin1(kSharedFolderMarker)))
-           || !folder.isWritable();
+    return QFileInfo::exists(joinPath(programFolder, QString::fromLatin1(kSharedFolderMarker))) || !folder.isWritable();
 }
 
 // Copies the shipped sample into the user's data folder once; the copy is the user's to change.
@@ -48,13 +47,11 @@ QString copySample(const QString& programFolder, const QString& dataFolder)
 UserFolders standardUserFolders()
 {
     const QString app = QStringLiteral("Reelshelf");
-    return UserFolders{
-        joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), app),
-        joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), app)};
+    return UserFolders{joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), app),
+                       joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), app)};
 }
 
-SettingsPlacement placeSettingsFile(const QString& programFolder, const UserFolders& user,
-                                    bool mayCreate)
+SettingsPlacement placeSettingsFile(const QString& programFolder, const UserFolders& user, bool mayCreate)
 {
     const QString shipped = joinPath(programFolder, kSettingsName);
     if (!sharedProgramFolder(programFolder))

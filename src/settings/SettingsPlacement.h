@@ -16,8 +16,8 @@ inline constexpr char kSharedFolderMarker[] = "Reelshelf.shared";
 
 struct SettingsPlacement {
     QString settingsPath;
-    bool perUser = false;     // the user's own copy, not the program folder's file
-    bool createdNow = false;  // made from the shipped file during this call
+    bool perUser = false;    // the user's own copy, not the program folder's file
+    bool createdNow = false; // made from the shipped file during this call
 };
 
 struct UserFolders {
@@ -30,7 +30,6 @@ UserFolders standardUserFolders();
 
 // mayCreate false (a program that only reads the settings file): a user who has no copy yet reads
 // the shipped file, and nothing is created.
-SettingsPlacement placeSettingsFile(const QString& programFolder, const UserFolders& user,
-                                    bool mayCreate);
+SettingsPlacement placeSettingsFile(const QString& programFolder, const UserFolders& user, bool mayCreate);
 
 } // namespace rs

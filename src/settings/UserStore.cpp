@@ -8,8 +8,7 @@ namespace {
 const QString kSection = QStringLiteral("Settings/");
 }
 
-UserStore::UserStore(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+UserStore::UserStore(const QString& filePath) : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
 }
 

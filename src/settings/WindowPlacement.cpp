@@ -1,7 +1,7 @@
 #include "settings/WindowPlacement.h"
 
-#include "settings/UserStore.h"
 #include "common/VbConvert.h"
+#include "settings/UserStore.h"
 
 #include <algorithm>
 
@@ -54,8 +54,7 @@ QRect MainWindowStartRect(const UserStore& store, bool rememberMain, const WorkA
     return r;
 }
 
-void SavePlacementOnExit(UserStore& store, bool highColor, bool rememberMain, bool minimised,
-                         const QRect& mainTwips)
+void SavePlacementOnExit(UserStore& store, bool highColor, bool rememberMain, bool minimised, const QRect& mainTwips)
 {
     store.setValue(QStringLiteral("HighColor"), highColor ? QStringLiteral("1") : QStringLiteral("0"));
     if (!minimised) {
@@ -88,10 +87,7 @@ void RevertPreviewPlacement(UserStore& store, const QSize& screenTwips)
     store.sync();
 }
 
-PreviewPlacement DefaultPreviewPlacement()
-{
-    return {QRect(0, 0, DefaultPreviewWidth, DefaultPreviewHeight), true};
-}
+PreviewPlacement DefaultPreviewPlacement() { return {QRect(0, 0, DefaultPreviewWidth, DefaultPreviewHeight), true}; }
 
 PreviewPlacement RestorePreviewPlacement(const UserStore& store, const QSize& screenTwips)
 {

@@ -18,7 +18,6 @@ inline constexpr int DefaultMainHeight = 7425;
 inline constexpr int DefaultPreviewWidth = 8355;
 inline constexpr int DefaultPreviewHeight = 9000;
 
-
 // The three menu ticks of "Remember window position/size" and the high-colour item.
 struct PlacementChoices {
     bool rememberMain = false;    // WinposMain
@@ -28,15 +27,13 @@ struct PlacementChoices {
 
 PlacementChoices ReadPlacementChoices(const UserStore& store);
 
-
 // Start-up rectangle of the main window: the remembered one (a remembered size below 12000 by
 // 7425 in either direction gives 12000 by 7425 at the remembered position), or 12000 by 7425
 // centred on the work area.
 QRect MainWindowStartRect(const UserStore& store, bool rememberMain, const WorkArea& area);
 
 // What exit keeps: HighColor always; the main window's values only when it is not minimised.
-void SavePlacementOnExit(UserStore& store, bool highColor, bool rememberMain, bool minimised,
-                         const QRect& mainTwips);
+void SavePlacementOnExit(UserStore& store, bool highColor, bool rememberMain, bool minimised, const QRect& mainTwips);
 
 // "Main window" unticked after confirmation: the default size centred on the work area, stored
 // with WinposMain "0". Returns the rectangle the window takes.

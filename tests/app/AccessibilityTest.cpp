@@ -1,16 +1,16 @@
 #include "AppFixture.h"
 
 #include "app/MainToolbar.h"
-#include "browse/ui/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
+#include "browse/ui/SortSearchBar.h"
 #include "catalogue/DataFileCommands.h"
 #include "common/Twips.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 using namespace rs;
@@ -84,12 +84,9 @@ TEST_F(AppTest, SortAndSearchControlsAreNamedByTheirLabels)
         const char* control;
         const char* label;
     };
-    const Case cases[] = {{"cboSort", "Sort by:"},
-                          {"cboViewRecs", "View Titles:"},
-                          {"cboSrch_0", "Search:"},
-                          {"cboSrch_1", "Search criterion:"},
-                          {"cboSrch_2", "Search type:"},
-                          {"txtSrch", "Search text:"}};
+    const Case cases[] = {{"cboSort", "Sort by:"},       {"cboViewRecs", "View Titles:"},
+                          {"cboSrch_0", "Search:"},      {"cboSrch_1", "Search criterion:"},
+                          {"cboSrch_2", "Search type:"}, {"txtSrch", "Search text:"}};
     for (const Case& c : cases) {
         QWidget* control = win().findChild<QWidget*>(QString::fromLatin1(c.control));
         ASSERT_NE(control, nullptr) << c.control;
@@ -140,7 +137,8 @@ TEST_F(AppTest, TabMovesOnOutOfTheGrid)
             reached << "ListBar1";
     }
     for (const char* name : {"cboSort", "cboViewRecs", "cboSrch_0", "cboSrch_1", "txtSrch", "ListBar1"})
-        EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << " not reached: " << reached.join(", ").toStdString();
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(name)))
+            << name << " not reached: " << reached.join(", ").toStdString();
 }
 
 // In a wide window the search box keeps a size for a search text.

@@ -116,7 +116,8 @@ TEST_F(DialogReports, StarReportWithoutMatchesLeavesTheGridAlive)
     win().menus().mnuReptIndivStar->trigger();
     EXPECT_FALSE(modalRuns.contains(QStringLiteral("PrntPrevu")));
     ASSERT_FALSE(fakes.prompt.messages.isEmpty());
-    EXPECT_EQ(fakes.prompt.messages.last().text, QStringLiteral("No records were found matching your selection criteria."));
+    EXPECT_EQ(fakes.prompt.messages.last().text,
+              QStringLiteral("No records were found matching your selection criteria."));
     EXPECT_EQ(fakes.prompt.messages.last().title, QStringLiteral("Please note..."));
     EXPECT_FALSE(state.busy);
     EXPECT_EQ(win().data1().recordSource(), before);
@@ -148,9 +149,12 @@ TEST_F(DialogReports, CustomReportThroughTheDesigner)
     EXPECT_EQ(modalRuns, (QStringList{QStringLiteral("frmCustomRept"), QStringLiteral("PrntPrevu")}));
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.caption, QStringLiteral("Reelshelf - Custom Report"));
-    EXPECT_EQ(seen.title, QStringLiteral("Reelshelf - Custom Report - Criteria: '([Video Title] LIKE '*a*') AND ([Media Type]  = 'DVD')'"));
-    EXPECT_EQ(seen.source, QStringLiteral("Select * From Recordings Where (([Video Title] LIKE '*a*') AND ([Media Type]  = 'DVD')) "
-                                          "ORDER BY [Location];"));
+    EXPECT_EQ(seen.title,
+              QStringLiteral(
+                  "Reelshelf - Custom Report - Criteria: '([Video Title] LIKE '*a*') AND ([Media Type]  = 'DVD')'"));
+    EXPECT_EQ(seen.source,
+              QStringLiteral("Select * From Recordings Where (([Video Title] LIKE '*a*') AND ([Media Type]  = 'DVD')) "
+                             "ORDER BY [Location];"));
     EXPECT_FALSE(seen.busy);
     // By location: A1 Alien, A2 The Quiet Man; Toy Story has no "a".
     EXPECT_EQ(seen.bodyTitles, (QStringList{QStringLiteral("Alien"), QStringLiteral("The Quiet Man")}));

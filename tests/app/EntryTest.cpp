@@ -62,8 +62,8 @@ TEST_P(Entry, SigtermRunsTheNormalShutDown)
     NoPrompt prompt;
     ASSERT_TRUE(WriteIniKey(QStringLiteral("Files"), QStringLiteral("autol"), QStringLiteral("1"), ini, prompt));
     ASSERT_TRUE(WriteIniKey(QStringLiteral("Files"), QStringLiteral("1recf"), movies, ini, prompt));
-    ASSERT_TRUE(WriteIniKey(QStringLiteral("Prefs"), QStringLiteral("dstod"), tipOfTheDay ? QStringLiteral("1") : QStringLiteral("0"),
-                            ini, prompt));
+    ASSERT_TRUE(WriteIniKey(QStringLiteral("Prefs"), QStringLiteral("dstod"),
+                            tipOfTheDay ? QStringLiteral("1") : QStringLiteral("0"), ini, prompt));
 
     const QString runtime = user.file(QStringLiteral("run"));
     QDir().mkpath(runtime);

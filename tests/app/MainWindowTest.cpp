@@ -5,8 +5,8 @@
 #include "app/MainToolbar.h"
 #include "app/SideBarItems.h"
 #include "browse/BrowseCommands.h"
-#include "browse/ui/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
+#include "browse/ui/SortSearchBar.h"
 #include "catalogue/DataFileCommands.h"
 #include "catalogue/Engine.h"
 #include "catalogue/RecentFiles.h"
@@ -64,17 +64,15 @@ TEST_F(AppTest, MenuTreeHasEveryCaptionShortcutTickAndSeparator)
     EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Records", "Re&ports", "&Tools", "&Help"}));
 
     MainMenus& m = win().menus();
-    EXPECT_EQ(describe(m.mnuFile),
-              QStringList({"&New file...|Ctrl+N", "&Open file...|Ctrl+O", "&Close file", "-",
-                           "Remember &window position/size>", "&Use high-color display settings [x]", "-",
-                           "E&xit|Ctrl+X"}));
+    EXPECT_EQ(describe(m.mnuFile), QStringList({"&New file...|Ctrl+N", "&Open file...|Ctrl+O", "&Close file", "-",
+                                                "Remember &window position/size>",
+                                                "&Use high-color display settings [x]", "-", "E&xit|Ctrl+X"}));
     EXPECT_EQ(describe(m.mnuFileWinpos), QStringList({"&Main window [ ]", "&Print Preview window [ ]"}));
     EXPECT_EQ(describe(m.mnuEdit),
               QStringList({"&Category Types list...", "&Media Types list...", "-", "P&references..."}));
     EXPECT_EQ(describe(m.mnuRecs),
               QStringList({"&Add new Title...", "Add &new Volume...", "-", "&Edit current Title...", "-",
-                           "&Delete current Title...", "Delete current &Volume...", "-",
-                           "&Custom records filter>"}));
+                           "&Delete current Title...", "Delete current &Volume...", "-", "&Custom records filter>"}));
     EXPECT_EQ(describe(m.mnuRecsFilter), QStringList({"&Set up custom filter...", "&Erase existing filter"}));
     EXPECT_FALSE(m.mnuRecsFilterErase->isEnabled());
     EXPECT_EQ(describe(m.mnuRept),
@@ -83,14 +81,12 @@ TEST_F(AppTest, MenuTreeHasEveryCaptionShortcutTickAndSeparator)
                            "&Custom report..."}));
     EXPECT_EQ(describe(m.mnuTools),
               QStringList({"E&xport 'Browse' grid to text file...", "&Import titles from a file...", "-",
-                           "&Backup/Restore data files...", "-",
-                           "&Database utilities>", "&File statistics..."}));
-    EXPECT_EQ(describe(m.mnuToolsUtil),
-              QStringList({"&Compact a data file...", "&Repair a corrupt data file..."}));
+                           "&Backup/Restore data files...", "-", "&Database utilities>", "&File statistics..."}));
+    EXPECT_EQ(describe(m.mnuToolsUtil), QStringList({"&Compact a data file...", "&Repair a corrupt data file..."}));
     EXPECT_EQ(describe(m.mnuHelp),
-              QStringList({"&Contents", "&Index", "&What's This Help", "Tip &of the Day...", "-",
-                           "&Program Overview", "Main &Menu help", "Main &Data Form help", "-",
-                           "Show &Tool Tips [x]", "-", "Check internet for &updates...", "&About Reelshelf..."}));
+              QStringList({"&Contents", "&Index", "&What's This Help", "Tip &of the Day...", "-", "&Program Overview",
+                           "Main &Menu help", "Main &Data Form help", "-", "Show &Tool Tips [x]", "-",
+                           "Check internet for &updates...", "&About Reelshelf..."}));
     // Every item is reachable by its name.
     for (const char* name : {"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuToolsUtil",
                              "mnuReptIndivStar", "mnuFileMRU_0", "mnuFileMRU_5", "mnuHelpToolTips"})
@@ -105,8 +101,8 @@ TEST_F(AppTest, RecentFilesShowUnderTheirSeparators)
     ASSERT_TRUE(start());
     QStringList file = describe(win().menus().mnuFile);
     const QStringList tail = file.mid(file.indexOf("&Use high-color display settings [x]") + 1);
-    EXPECT_EQ(tail, QStringList({"-", "&1 " + ShortenRecentPath(a), "&2 " + ShortenRecentPath(b), "-",
-                                 "E&xit|Ctrl+X"}));
+    EXPECT_EQ(tail,
+              QStringList({"-", "&1 " + ShortenRecentPath(a), "&2 " + ShortenRecentPath(b), "-", "E&xit|Ctrl+X"}));
 }
 
 TEST_F(AppTest, ToolbarButtonsInOrderWithTips)
@@ -356,9 +352,9 @@ TEST_F(AppTest, TitleLetterViewNarrowsAndShowAllReturns)
 TEST_F(AppTest, ControlsCarryTheirNames)
 {
     ASSERT_TRUE(start());
-    for (const char* name : {"pnlTbar", "pnlSortSrch", "vseMain", "pnlStatBar", "ListBar1", "cboSort",
-                             "cboViewRecs", "cboSrch_0", "cboSrch_1", "cboSrch_2", "txtSrch", "cmdSrch_0",
-                             "cmdSrch_1", "cmdSrch_2", "flxGrid1", "txtDetail_0", "lblGridRecs_0", "lblFilterSet"})
+    for (const char* name : {"pnlTbar", "pnlSortSrch", "vseMain", "pnlStatBar", "ListBar1", "cboSort", "cboViewRecs",
+                             "cboSrch_0", "cboSrch_1", "cboSrch_2", "txtSrch", "cmdSrch_0", "cmdSrch_1", "cmdSrch_2",
+                             "flxGrid1", "txtDetail_0", "lblGridRecs_0", "lblFilterSet"})
         EXPECT_NE(win().findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(win().findChild<QObject*>("Data1"), &win().data1());
     EXPECT_EQ(win().statusText().isEmpty(), false);
@@ -377,7 +373,6 @@ TEST_F(AppTest, UtilitiesTagHoldsTheCloseError)
     win().setUtilitiesTag("3021");
     EXPECT_EQ(win().menus().mnuToolsUtil->property("tag").toString(), "3021");
 }
-
 
 TEST_F(AppTest, StandardWindowSizeHoldsEveryControl)
 {

@@ -5,19 +5,19 @@
 #include "app/MenuHints.h"
 #include "common/ui/frmHelp.h"
 
+#include "app/MainToolbar.h"
+#include "browse/ui/BrowsePanel.h"
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
-#include "app/MainToolbar.h"
-#include "browse/ui/BrowsePanel.h"
 
 using namespace rs;
 using namespace rs::test;
@@ -77,7 +77,8 @@ TEST_F(AppTest, UpdatePageOpensInTheBrowserOrSaysWhereToGo)
     EXPECT_EQ(fakes.prompt.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(fakes.prompt.messages[0].title, "Please note...");
     EXPECT_EQ(fakes.prompt.messages[0].text, "Unable to open browser or find web page...\r\n\r\nPlease point your "
-                                             "browser to: " + HelpCommands::updatePage());
+                                             "browser to: "
+                                                 + HelpCommands::updatePage());
 }
 
 TEST_F(AppTest, HelpOpensOnTheTopicsOfTheHelpMenuAndF1)

@@ -2,9 +2,9 @@
 #include "CatalogueFixture.h"
 #include "browse/BrowseCommands.h"
 #include "browse/BrowseGridModel.h"
-#include "browse/ui/frmFilter.h"
-#include "browse/ui/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
+#include "browse/ui/SortSearchBar.h"
+#include "browse/ui/frmFilter.h"
 #include "reports/ui/PrntPrevu.h"
 
 #include <QAction>
@@ -178,9 +178,9 @@ TEST_F(AppTest, GridReportListsTheGridAsShown)
     EXPECT_EQ(s.caption, QStringLiteral("Reelshelf Report - Currently Displayed Grid records"));
     EXPECT_EQ(s.title, QStringLiteral("Reelshelf - Current 'Browse Records' Grid - Sorted by Location"));
     EXPECT_EQ(s.reportRows, s.gridRows);
-    EXPECT_EQ(titles(s.reportRows),
-              (QStringList{"Blade Runner", "Bagdad Cafe", "Casablanca", "Alien", "Brazil"}));
-    EXPECT_EQ(s.reportRows[0], (QStringList{"Blade Runner", "Harrison Ford | Rutger Hauer", "SciFi", "DVD", "2", "Box A"}));
+    EXPECT_EQ(titles(s.reportRows), (QStringList{"Blade Runner", "Bagdad Cafe", "Casablanca", "Alien", "Brazil"}));
+    EXPECT_EQ(s.reportRows[0],
+              (QStringList{"Blade Runner", "Harrison Ford | Rutger Hauer", "SciFi", "DVD", "2", "Box A"}));
     EXPECT_EQ(s.reportRows[1][1], QStringLiteral("Marianne \u00A8 CCH"));
     EXPECT_FALSE(s.notesEnabled);
     EXPECT_FALSE(s.notesChecked);

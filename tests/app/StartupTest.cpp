@@ -2,8 +2,8 @@
 #include "PrintQt.h"
 
 #include "app/ListBar.h"
-#include "browse/ui/SortSearchBar.h"
 #include "browse/ui/BrowsePanel.h"
+#include "browse/ui/SortSearchBar.h"
 #include "catalogue/DataFileCommands.h"
 #include "catalogue/Engine.h"
 #include "catalogue/RecentFiles.h"
@@ -46,8 +46,8 @@ TEST_F(AppTest, SortAndSearchListsComeFromTheSettingsFile)
     QStringList shown;
     for (int i = 0; i < sort->count(); ++i)
         shown << sort->itemText(i) + QString::number(sort->itemData(i).toInt());
-    EXPECT_EQ(shown, QStringList({"Category Type3", "Location6", "Media Type4", "Star(s)2", "Video Title1",
-                                  "Volume #5"}));
+    EXPECT_EQ(shown,
+              QStringList({"Category Type3", "Location6", "Media Type4", "Star(s)2", "Video Title1", "Volume #5"}));
     EXPECT_EQ(win().sortSearch()->cboSrch(0)->count(), 7);
     EXPECT_EQ(win().sortSearch()->cboSrch(0)->itemText(3), "Notes");
     EXPECT_EQ(win().sortSearch()->cboSrch(0)->itemData(3).toInt(), 6);

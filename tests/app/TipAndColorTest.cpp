@@ -132,10 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColorCase{8, true, "", {MsgAnswer::Yes}, {"Please note..."}, "1", false},
         ColorCase{8, true, "1", {MsgAnswer::No, MsgAnswer::No}, {"Please note...", "Remind you later?"}, "0", true},
         ColorCase{15, true, "1", {MsgAnswer::No, MsgAnswer::Yes}, {"Please note...", "Remind you later?"}, "1", true},
-        ColorCase{8, true, "0", {}, {}, "0", true},
-        ColorCase{8, false, "1", {}, {}, "1", false},
-        ColorCase{16, true, "1", {}, {}, "1", true},
-        ColorCase{24, true, "1", {}, {}, "1", true}));
+        ColorCase{8, true, "0", {}, {}, "0", true}, ColorCase{8, false, "1", {}, {}, "1", false},
+        ColorCase{16, true, "1", {}, {}, "1", true}, ColorCase{24, true, "1", {}, {}, "1", true}));
 
 TEST_F(AppTest, ColorMessagesAreExact)
 {

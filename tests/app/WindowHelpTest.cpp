@@ -3,8 +3,8 @@
 // words, and every control answers What's This.
 
 #include "AppFixture.h"
-#include "common/HelpTopics.h"
 #include "browse/ui/BrowsePanel.h"
+#include "common/HelpTopics.h"
 #include "common/ui/frmHelp.h"
 
 #include <QAction>
@@ -31,15 +31,16 @@ const QString kNoPreviewHelp = QStringLiteral("Unable to display help... the Hel
 struct Route {
     const char* window;
     QAction* MainMenus::*item;
-    const char* from;    // the window holding the button, or nullptr
-    const char* button;  // the button that opens the window
+    const char* from;   // the window holding the button, or nullptr
+    const char* button; // the button that opens the window
     int topic;
     const char* caption; // the title of the no-help message
     const QString* text;
 };
 
 const Route kRoutes[] = {
-    {"frmRSData", &MainMenus::mnuRecsNewTitle, nullptr, nullptr, 25, "Reel Shelf - Add New Video Title", &kNoProjectHelp},
+    {"frmRSData", &MainMenus::mnuRecsNewTitle, nullptr, nullptr, 25, "Reel Shelf - Add New Video Title",
+     &kNoProjectHelp},
     {"frmLists", &MainMenus::mnuEditListCat, nullptr, nullptr, 17, "Edit Saved Categories List", &kNoProjectHelp},
     {"frmFilter", &MainMenus::mnuRecsFilterSet, nullptr, nullptr, 30, "Set Custom Filter", &kNoProjectHelp},
     {"frmPrefs", &MainMenus::mnuEditPrefs, nullptr, nullptr, 40, "Program Preferences (defaults)", &kNoProjectHelp},
@@ -174,7 +175,8 @@ TEST_F(WindowHelp, EveryControlOfEachWindowAnswersWhatsThis)
         visit(r, [&](QDialog& d) {
             for (QWidget* w : d.findChildren<QWidget*>()) {
                 const QString name = w->objectName();
-                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || isInternal(w) || w->focusPolicy() == Qt::NoFocus)
+                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || isInternal(w)
+                    || w->focusPolicy() == Qt::NoFocus)
                     continue;
                 if (w->whatsThis().trimmed().isEmpty())
                     without << name;

@@ -18,8 +18,8 @@ TEST_F(AppTest, BackupCommandAbortsWhenTheUtilityIsMissing)
     win().menus().mnuToolsBkup->trigger();
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
     EXPECT_EQ(fakes.prompt.messages[0].title, QStringLiteral("Aborting procedure..."));
-    EXPECT_EQ(fakes.prompt.messages[0].text, QStringLiteral("The Backup/Restore utility program - ") + state.programFolder
-                                                 + QStringLiteral("/RsBackup - was not found."));
+    EXPECT_EQ(fakes.prompt.messages[0].text, QStringLiteral("The Backup/Restore utility program - ")
+                                                 + state.programFolder + QStringLiteral("/RsBackup - was not found."));
     EXPECT_TRUE(fakes.shell.programs.isEmpty());
     EXPECT_EQ(state.currentFile, path);
 }

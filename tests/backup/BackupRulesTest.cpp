@@ -1,11 +1,11 @@
+#include "Fakes.h"
+#include "TempFolder.h"
+#include "ZipFixtures.h"
 #include "backup/ArchivePaths.h"
 #include "backup/BackupLauncher.h"
 #include "backup/BackupRules.h"
 #include "backup/RestoreText.h"
 #include "backup/ZipCodes.h"
-#include "Fakes.h"
-#include "TempFolder.h"
-#include "ZipFixtures.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -15,9 +15,13 @@ using namespace rs::test;
 
 TEST(BackupRules, SelectedCountShowsOneOrLessAsZero)
 {
-    struct Case { int defaults, additional; bool settings; int shown; };
+    struct Case {
+        int defaults, additional;
+        bool settings;
+        int shown;
+    };
     const Case cases[] = {
-        {0, 0, true, 0}, {1, 0, true, 2}, {0, 1, true, 2}, {2, 1, true, 4},
+        {0, 0, true, 0},  {1, 0, true, 2},  {0, 1, true, 2},  {2, 1, true, 4},
         {1, 0, false, 0}, {2, 0, false, 2}, {0, 0, false, 0}, {1, 1, false, 2},
     };
     for (const Case& c : cases)
@@ -32,18 +36,23 @@ TEST(BackupRules, FileInListNamesWhereAFileAlreadyIs)
     const QList<ListedFile> additional{{QStringLiteral("/home/ann/notes.txt"), true}};
     const QString ini = QStringLiteral("/prog/Reelshlf.ini");
     using L = bkmsg::Listed;
-    EXPECT_EQ(backuprules::fileInList(QStringLiteral("/prog/Data/FILMS.MDB"), data, defaults, additional, ini), L::Default);
+    EXPECT_EQ(backuprules::fileInList(QStringLiteral("/prog/Data/FILMS.MDB"), data, defaults, additional, ini),
+              L::Default);
     EXPECT_EQ(backuprules::fileInList(QStringLiteral("/prog/Data/Old.mdb"), data, defaults, additional, ini), L::New);
-    EXPECT_EQ(backuprules::fileInList(QStringLiteral("/home/ann/Notes.TXT"), data, defaults, additional, ini), L::Additional);
-    EXPECT_EQ(backuprules::fileInList(QStringLiteral("/prog/reelshlf.ini"), data, defaults, additional, ini), L::Settings);
-    EXPECT_EQ(backuprules::fileInList(QStringLiteral("/prog/Reelshlf.ini"), data, defaults, additional, QString()), L::New);
+    EXPECT_EQ(backuprules::fileInList(QStringLiteral("/home/ann/Notes.TXT"), data, defaults, additional, ini),
+              L::Additional);
+    EXPECT_EQ(backuprules::fileInList(QStringLiteral("/prog/reelshlf.ini"), data, defaults, additional, ini),
+              L::Settings);
+    EXPECT_EQ(backuprules::fileInList(QStringLiteral("/prog/Reelshlf.ini"), data, defaults, additional, QString()),
+              L::New);
 }
 
 TEST(BackupRules, ArchivePathGoesToTheDataFolderWhenThereIsOne)
 {
     TempFolder prog;
     EXPECT_EQ(backuprules::defaultArchivePath(prog.path()), prog.path() + QStringLiteral("/RS1Bkup.zip"));
-    EXPECT_EQ(backuprules::resolveArchivePath(QStringLiteral("Mine.zip"), prog.path()), prog.path() + QStringLiteral("/Mine.zip"));
+    EXPECT_EQ(backuprules::resolveArchivePath(QStringLiteral("Mine.zip"), prog.path()),
+              prog.path() + QStringLiteral("/Mine.zip"));
     QDir(prog.path()).mkdir(QStringLiteral("Data"));
     EXPECT_EQ(backuprules::defaultArchivePath(prog.path()), prog.path() + QStringLiteral("/Data/RS1Bkup.zip"));
     EXPECT_EQ(backuprules::resolveArchivePath(QStringLiteral("Mine.zip"), prog.path()),
@@ -54,10 +63,12 @@ TEST(BackupRules, ArchivePathGoesToTheDataFolderWhenThereIsOne)
 
 TEST(BackupRules, ChosenNamesGetTheirExtension)
 {
-    const struct { const char* in; const char* out; } cases[] = {
-        {"/a/backup", "/a/backup.zip"},         {"/a/backup.", "/a/backup.zip"},
-        {"/a/backup.zip", "/a/backup.zip"},     {"/a/backup.txt", "/a/backup.txt"},
-        {"/a.b/backup", "/a.b/backup.zip"},     {"/a/x.y.", "/a/x.y."},
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/a/backup", "/a/backup.zip"},     {"/a/backup.", "/a/backup.zip"},    {"/a/backup.zip", "/a/backup.zip"},
+        {"/a/backup.txt", "/a/backup.txt"}, {"/a.b/backup", "/a.b/backup.zip"}, {"/a/x.y.", "/a/x.y."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(backuprules::completeExtension(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -76,7 +87,8 @@ TEST(BackupRules, DefaultFilesAreTheFoldersMdbFilesSorted)
 
 TEST(BackupRules, ArchiveOrderAndWriterEntries)
 {
-    const QList<ListedFile> defaults{{QStringLiteral("A.mdb"), true}, {QStringLiteral("B.mdb"), false},
+    const QList<ListedFile> defaults{{QStringLiteral("A.mdb"), true},
+                                     {QStringLiteral("B.mdb"), false},
                                      {QStringLiteral("C.mdb"), true}};
     const QList<ListedFile> additional{{QStringLiteral("/x/y/extra.txt"), true}};
     const QStringList files =
@@ -88,7 +100,8 @@ TEST(BackupRules, ArchiveOrderAndWriterEntries)
               QStringList({QStringLiteral("/p/Data/A.mdb"), QStringLiteral("/p/Data/C.mdb"), sep,
                            QStringLiteral("/x/y/extra.txt"), sep, QStringLiteral("/p/Reelshlf.ini"), sep, QString()}));
     // The settings file alone makes no backup.
-    EXPECT_TRUE(backuprules::archiveOrder(QStringLiteral("/p/Data"), {}, {}, QStringLiteral("/p/Reelshlf.ini")).isEmpty());
+    EXPECT_TRUE(
+        backuprules::archiveOrder(QStringLiteral("/p/Data"), {}, {}, QStringLiteral("/p/Reelshlf.ini")).isEmpty());
 }
 
 TEST(ArchivePaths, EntryNamesLoseTheDriveAndUseForwardSlashes)
@@ -99,7 +112,13 @@ TEST(ArchivePaths, EntryNamesLoseTheDriveAndUseForwardSlashes)
 
 TEST(ArchivePaths, MemberNamesAreMadeSafe)
 {
-    const struct { const char* name; const char* parts; bool absolute; bool parent; bool dir; } cases[] = {
+    const struct {
+        const char* name;
+        const char* parts;
+        bool absolute;
+        bool parent;
+        bool dir;
+    } cases[] = {
         {"home/ann/a.mdb", "home/ann/a.mdb", false, false, false},
         {"/etc/passwd", "etc/passwd", true, false, false},
         {"../../evil.txt", "evil.txt", false, true, false},
@@ -120,9 +139,9 @@ TEST(ArchivePaths, MemberNamesAreMadeSafe)
 
 TEST(RestoreText, ListingLinesKeepTheirColumns)
 {
-    EXPECT_EQ(restoretext::heading(),
-              QStringLiteral("FILENAME") + QString(45, QLatin1Char(' ')) + QStringLiteral("SIZE    DATE     TIME")
-                  + QString(6, QLatin1Char(' ')) + QStringLiteral("\r\n"));
+    EXPECT_EQ(restoretext::heading(), QStringLiteral("FILENAME") + QString(45, QLatin1Char(' '))
+                                          + QStringLiteral("SIZE    DATE     TIME") + QString(6, QLatin1Char(' '))
+                                          + QStringLiteral("\r\n"));
     ZipMember m;
     m.name = QStringLiteral("home/ann/Reelshelf/Data/Films.mdb");
     m.size = 123456;
@@ -152,14 +171,15 @@ TEST(RestoreText, SummaryAndPrintedMessages)
     t.members = 3;
     const QString dash = QStringLiteral("------------------   -------------------------------------------------\r\n");
     EXPECT_EQ(restoretext::summary(QStringLiteral("/p/RS1Bkup.zip"), t, true),
-              dash + QStringLiteral("File Path & Name   : /p/RS1Bkup.zip\r\nCompressed Size    : 100\r\n"
-                                    "Orig Size of Files : 400\r\nCompression Factor : 75%\r\n"
-                                    "Number Of Files    : 3\r\n")
-                  + dash
-                  + QStringLiteral("The following files will be restored when you click the 'Go' button...\r\n")
+              dash
+                  + QStringLiteral("File Path & Name   : /p/RS1Bkup.zip\r\nCompressed Size    : 100\r\n"
+                                   "Orig Size of Files : 400\r\nCompression Factor : 75%\r\n"
+                                   "Number Of Files    : 3\r\n")
+                  + dash + QStringLiteral("The following files will be restored when you click the 'Go' button...\r\n")
                   + QString(70, QLatin1Char('=')) + QStringLiteral("\r\n"));
     int skipped = 0;
-    EXPECT_EQ(restoretext::printed(QStringLiteral("Target file exists.\nSkipping /a/b.mdb\n  inflating: /a/c\n"), &skipped),
+    EXPECT_EQ(restoretext::printed(QStringLiteral("Target file exists.\nSkipping /a/b.mdb\n  inflating: /a/c\n"),
+                                   &skipped),
               QStringLiteral("Target file exists...Skipping /a/b.mdb\r\n  inflating: /a/c\r\n"));
     EXPECT_EQ(skipped, 1);
     EXPECT_EQ(restoretext::failure(2), QStringLiteral("Error encountered during Restore procedure...\r\nError #2: "
@@ -188,8 +208,8 @@ TEST(BackupLauncher, MissingProgramAborts)
     ASSERT_EQ(fake.prompt.messages.size(), 1);
     EXPECT_EQ(fake.prompt.messages[0].title, QStringLiteral("Aborting procedure..."));
     EXPECT_EQ(fake.prompt.messages[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(fake.prompt.messages[0].text,
-              QStringLiteral("The Backup/Restore utility program - ") + prog.path() + QStringLiteral("/RsBackup - was not found."));
+    EXPECT_EQ(fake.prompt.messages[0].text, QStringLiteral("The Backup/Restore utility program - ") + prog.path()
+                                                + QStringLiteral("/RsBackup - was not found."));
     EXPECT_TRUE(fake.shell.programs.isEmpty());
     EXPECT_FALSE(closed);
 }
@@ -198,11 +218,11 @@ TEST(BackupLauncher, AsksThenStartsAndClosesOrKeepsTheCatalogueOpen)
 {
     TempFolder prog;
     prog.write(QStringLiteral("RsBackup"), "#!/bin/sh\n");
-    const QString question =
-        QStringLiteral("To insure the availability and integrity of any data files to be backed up (or restored) "
-                       "Reelshelf and any open *.MDB files should be closed before running the Backup/Restore "
-                       "utility program.\r\n\r\nDo you want to close Reelshelf and start the Backup/Restore utility now?");
-    {   // No: nothing starts.
+    const QString question = QStringLiteral(
+        "To insure the availability and integrity of any data files to be backed up (or restored) "
+        "Reelshelf and any open *.MDB files should be closed before running the Backup/Restore "
+        "utility program.\r\n\r\nDo you want to close Reelshelf and start the Backup/Restore utility now?");
+    { // No: nothing starts.
         FakeServices fake;
         fake.prompt.answer(MsgAnswer::No);
         bool closed = false;
@@ -214,17 +234,18 @@ TEST(BackupLauncher, AsksThenStartsAndClosesOrKeepsTheCatalogueOpen)
         EXPECT_TRUE(fake.shell.programs.isEmpty());
         EXPECT_FALSE(closed);
     }
-    {   // Yes, but the start fails: the catalogue stays open.
+    { // Yes, but the start fails: the catalogue stays open.
         FakeServices fake;
         fake.shell.result = false;
         bool closed = false;
         EXPECT_FALSE(BackupLauncher(fake.services(), prog.path()).run([&] { closed = true; }));
         ASSERT_EQ(fake.prompt.messages.size(), 2);
         EXPECT_EQ(fake.prompt.messages[1].title, QStringLiteral("Error encountered..."));
-        EXPECT_EQ(fake.prompt.messages[1].text, QStringLiteral("There was a problem starting the Backup/Restore utility program."));
+        EXPECT_EQ(fake.prompt.messages[1].text,
+                  QStringLiteral("There was a problem starting the Backup/Restore utility program."));
         EXPECT_FALSE(closed);
     }
-    {   // Yes: the utility starts from the program folder and the catalogue closes.
+    { // Yes: the utility starts from the program folder and the catalogue closes.
         FakeServices fake;
         bool closed = false;
         EXPECT_TRUE(BackupLauncher(fake.services(), prog.path()).run([&] { closed = true; }));

@@ -1,8 +1,8 @@
-#include "backup/ui/frmBakup.h"
-#include "common/ui/frmHelp.h"
 #include "Fakes.h"
 #include "TempFolder.h"
 #include "ZipFixtures.h"
+#include "backup/ui/frmBakup.h"
+#include "common/ui/frmHelp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +29,9 @@ protected:
         QDir(prog.path()).mkpath(QStringLiteral("Data"));
         dataA = prog.write(QStringLiteral("Data/Films.mdb"), sampleText(400));
         dataB = prog.write(QStringLiteral("Data/Anime.MDB"), sampleText(100, 2));
-        settings = prog.write(QStringLiteral("Reelshlf.ini"),
-                              "[Prefs]\r\nddir=" + prog.file(QStringLiteral("Data")).toUtf8() + "\r\n[System]\r\nLstBkup=\r\n");
+        settings =
+            prog.write(QStringLiteral("Reelshlf.ini"), "[Prefs]\r\nddir=" + prog.file(QStringLiteral("Data")).toUtf8()
+                                                           + "\r\n[System]\r\nLstBkup=\r\n");
     }
     std::unique_ptr<frmBakup> open()
     {
@@ -56,7 +57,8 @@ QStringList texts(const QListWidget* list)
 {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? QStringLiteral(" [x]") : QString());
+        out << list->item(i)->text()
+                   + (list->item(i)->checkState() == Qt::Checked ? QStringLiteral(" [x]") : QString());
     return out;
 }
 
@@ -69,12 +71,14 @@ TEST_F(BackupWindow, StartsOnTheBackupTabWithTheDefaultFilesMarked)
     EXPECT_EQ(w->vsTab->tabText(0), QStringLiteral("Backup Data Files"));
     EXPECT_EQ(w->vsTab->tabText(1), QStringLiteral("Restore Data Files"));
     EXPECT_EQ(w->vsTab->currentIndex(), 0);
-    for (const char* name : {"txtBkupPath", "cmdBrowse_0", "cmdBrowse_1", "lstDefaultFiles", "lstAddlFiles",
-                             "txtNbrOfFiles_0", "cmdBkup_0", "cmdBkup_1", "cmdBkup_2", "cmdBkup_3", "pnlStatus_0",
-                             "pnlStatus_1", "ZipFName", "cmdSearchZfile", "MsgOut", "cmdRstor_0", "cmdRstor_1", "cmdRstor_2"})
+    for (const char* name :
+         {"txtBkupPath", "cmdBrowse_0", "cmdBrowse_1", "lstDefaultFiles", "lstAddlFiles", "txtNbrOfFiles_0",
+          "cmdBkup_0", "cmdBkup_1", "cmdBkup_2", "cmdBkup_3", "pnlStatus_0", "pnlStatus_1", "ZipFName",
+          "cmdSearchZfile", "MsgOut", "cmdRstor_0", "cmdRstor_1", "cmdRstor_2"})
         EXPECT_NE(w->findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
     EXPECT_EQ(w->txtBkupPath->text(), archive());
-    EXPECT_EQ(texts(w->lstDefaultFiles), QStringList({QStringLiteral("Anime.MDB [x]"), QStringLiteral("Films.mdb [x]")}));
+    EXPECT_EQ(texts(w->lstDefaultFiles),
+              QStringList({QStringLiteral("Anime.MDB [x]"), QStringLiteral("Films.mdb [x]")}));
     EXPECT_EQ(w->txtNbrOfFiles->text(), QStringLiteral("3"));
     EXPECT_TRUE(w->cmdBkup[0]->isEnabled());
     EXPECT_EQ(w->pnlStatus[0]->text(), QStringLiteral("Select files to back up and click 'Go' to start"));
@@ -131,12 +135,14 @@ TEST_F(BackupWindow, BackupWritesTheArchiveRecordsItAndListsItOnTheRestoreTab)
     const Message done = fake.prompt.messages[0];
     EXPECT_EQ(done.title, QStringLiteral("Operation successful!"));
     const QStringList lines = done.text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.value(0), QStringLiteral("Backup file '") + archive() + QStringLiteral("' has been sucessfully created."));
+    EXPECT_EQ(lines.value(0),
+              QStringLiteral("Backup file '") + archive() + QStringLiteral("' has been sucessfully created."));
     EXPECT_EQ(lines.value(1), QString(40, QLatin1Char('-')));
     EXPECT_EQ(lines.value(2), QStringLiteral("Number Of Files  :  4"));
     EXPECT_EQ(lines.value(3), QStringLiteral("Orig Size of Files :  ") + QString::number(original));
     EXPECT_TRUE(lines.value(4).startsWith(QStringLiteral("Compressed Size:  ")));
-    EXPECT_TRUE(lines.value(5).startsWith(QStringLiteral("Compression Factor:  ")) && lines.value(5).endsWith(QLatin1Char('%')));
+    EXPECT_TRUE(lines.value(5).startsWith(QStringLiteral("Compression Factor:  "))
+                && lines.value(5).endsWith(QLatin1Char('%')));
 
     QString out;
     EXPECT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive()}, &out), 0) << out.toStdString();
@@ -176,8 +182,9 @@ TEST_F(BackupWindow, AnExistingArchiveIsReplacedOnlyAfterYesAndOnlyByAFinishedOn
     w->BackupGo();
     ASSERT_EQ(fake.prompt.messages.size(), 1);
     EXPECT_EQ(fake.prompt.messages[0].title, QStringLiteral("Replace file?"));
-    EXPECT_EQ(fake.prompt.messages[0].text, QStringLiteral("The backup file name you selected (") + archive()
-                                                + QStringLiteral(") already exists.\r\n\r\nDo you want to overwrite/replace this file?"));
+    EXPECT_EQ(fake.prompt.messages[0].text,
+              QStringLiteral("The backup file name you selected (") + archive()
+                  + QStringLiteral(") already exists.\r\n\r\nDo you want to overwrite/replace this file?"));
     EXPECT_EQ(readAll(archive()), "old archive");
 
     // Yes, but a file vanished: the run fails and the old archive is still there.
@@ -209,8 +216,10 @@ TEST_F(BackupWindow, GoChecksItsArchiveNameAndSelection)
     w->ClearAll();
     w->BackupGo();
     ASSERT_EQ(fake.prompt.messages.size(), 3);
-    EXPECT_EQ(fake.prompt.messages[0].text, QStringLiteral("You must furnish a path & filename for the Backup file to be created."));
-    EXPECT_EQ(fake.prompt.messages[1].text, QStringLiteral("The backup file's name must end with the '.zip' extension"));
+    EXPECT_EQ(fake.prompt.messages[0].text,
+              QStringLiteral("You must furnish a path & filename for the Backup file to be created."));
+    EXPECT_EQ(fake.prompt.messages[1].text,
+              QStringLiteral("The backup file's name must end with the '.zip' extension"));
     EXPECT_EQ(fake.prompt.messages[2].text, QStringLiteral("There are no files currently selected for backup."));
     for (const Message& m : fake.prompt.messages) {
         EXPECT_EQ(m.title, QStringLiteral("Unable to proceed..."));
@@ -228,16 +237,19 @@ TEST_F(BackupWindow, AdditionalFilesAlreadyInTheBackupAreExplained)
     ASSERT_EQ(fake.prompt.messages.size(), 2);
     const QString tail = QStringLiteral("\r\n\r\nIt will not be included more than once in the backup list.");
     EXPECT_EQ(fake.prompt.messages[0].title, QStringLiteral("For your information..."));
-    EXPECT_EQ(fake.prompt.messages[0].text, QStringLiteral("The file '") + dataA
-                                                + QStringLiteral("' has already been selected in your 'default' data files list...") + tail);
+    EXPECT_EQ(fake.prompt.messages[0].text,
+              QStringLiteral("The file '") + dataA
+                  + QStringLiteral("' has already been selected in your 'default' data files list...") + tail);
     EXPECT_EQ(fake.prompt.messages[1].text,
-              QStringLiteral("The file 'Reelshlf.ini' will AUTOMATICALLY be included in all Reelshelf backups...") + tail);
+              QStringLiteral("The file 'Reelshlf.ini' will AUTOMATICALLY be included in all Reelshelf backups...")
+                  + tail);
     // The unmarked default file can be added as an additional one.
     EXPECT_EQ(texts(w->lstAddlFiles), QStringList({dataB + QStringLiteral(" [x]")}));
     fake.files.multiAnswers.push_back(QStringList({dataB}));
     w->BrowseAdditional();
-    EXPECT_EQ(fake.prompt.messages.last().text,
-              QStringLiteral("The file '") + dataB + QStringLiteral("' has already been selected for backup...") + tail);
+    EXPECT_EQ(fake.prompt.messages.last().text, QStringLiteral("The file '") + dataB
+                                                    + QStringLiteral("' has already been selected for backup...")
+                                                    + tail);
 }
 
 TEST_F(BackupWindow, BrowsingForTheArchiveCompletesAndChecksTheExtension)
@@ -248,21 +260,24 @@ TEST_F(BackupWindow, BrowsingForTheArchiveCompletesAndChecksTheExtension)
     w->BrowseArchive();
     ASSERT_EQ(fake.files.requests.size(), 2);
     EXPECT_EQ(fake.files.requests[0].title, QStringLiteral("Backup File - Path and Filename"));
-    EXPECT_EQ(fake.files.requests[0].filters, QStringList({QStringLiteral("Zip Files (*.zip)"), QStringLiteral("All Files (*.*)")}));
+    EXPECT_EQ(fake.files.requests[0].filters,
+              QStringList({QStringLiteral("Zip Files (*.zip)"), QStringLiteral("All Files (*.*)")}));
     EXPECT_EQ(fake.files.requests[0].fileName, archive());
     EXPECT_EQ(fake.files.requests[0].startFolder, prog.file(QStringLiteral("Data")));
     EXPECT_EQ(fake.files.requests[1].fileName, QString());
     ASSERT_EQ(fake.prompt.messages.size(), 1);
     EXPECT_EQ(fake.prompt.messages[0].title, QStringLiteral("Invalid File Extension"));
-    EXPECT_EQ(fake.prompt.messages[0].text, QStringLiteral("The Backup file name - Weekly.txt - MUST use the '.zip' extension."));
+    EXPECT_EQ(fake.prompt.messages[0].text,
+              QStringLiteral("The Backup file name - Weekly.txt - MUST use the '.zip' extension."));
     EXPECT_EQ(w->txtBkupPath->text(), prog.file(QStringLiteral("Data/Weekly.zip")));
 
     // An existing archive: the yes sets the replace flag and keeps the file until Go succeeds.
     writeAll(archive(), "old archive");
     fake.files.answer(archive());
     w->BrowseArchive();
-    EXPECT_EQ(fake.prompt.messages.last().text, QStringLiteral("The file name you selected (") + archive()
-                                                    + QStringLiteral(") already exists.\r\n\r\nDo you want to overwrite/replace this file?"));
+    EXPECT_EQ(fake.prompt.messages.last().text,
+              QStringLiteral("The file name you selected (") + archive()
+                  + QStringLiteral(") already exists.\r\n\r\nDo you want to overwrite/replace this file?"));
     EXPECT_TRUE(w->replaceFlag());
     EXPECT_EQ(readAll(archive()), "old archive");
 }
@@ -276,7 +291,8 @@ TEST_F(BackupWindow, RestoreListsThenRestoresAndCountsOnlyWrittenFiles)
     w->vsTab->setCurrentIndex(1);
     w->ZipFName->setText(QString());
     w->ZipFName->setText(archive());
-    EXPECT_TRUE(w->MsgOut->toPlainText().contains(QStringLiteral("The following files will be restored when you click the 'Go' button...")));
+    EXPECT_TRUE(w->MsgOut->toPlainText().contains(
+        QStringLiteral("The following files will be restored when you click the 'Go' button...")));
     EXPECT_TRUE(w->cmdRstor[0]->isEnabled());
 
     // No to the one existing file: two written, the third left as it was.
@@ -314,17 +330,19 @@ TEST_F(BackupWindow, AFailedRestoreIsNeverReportedComplete)
     auto w = open();
     const QString bad = prog.file(QStringLiteral("bad.zip"));
     ASSERT_TRUE(writeZip(bad, {{"r/one.txt", "one"}, {"r/two.txt", "2222", true}}));
-    ASSERT_EQ(patchFile(bad, "2222", "2223"), 1);  // the stored data no longer fits its CRC
+    ASSERT_EQ(patchFile(bad, "2222", "2223"), 1); // the stored data no longer fits its CRC
     fake.prompt.messages.clear();
     w->vsTab->setCurrentIndex(1);
     w->ZipFName->setText(bad);
     w->RestoreGo();
     ASSERT_EQ(fake.prompt.messages.size(), 2);
     EXPECT_EQ(fake.prompt.messages[0].title, QStringLiteral("Restore failed..."));
-    EXPECT_EQ(fake.prompt.messages[0].text, QStringLiteral("Error #5: A severe error in  the zipfile format was detected"));
+    EXPECT_EQ(fake.prompt.messages[0].text,
+              QStringLiteral("Error #5: A severe error in  the zipfile format was detected"));
     EXPECT_EQ(fake.prompt.messages[1].title, QStringLiteral("Results of Restore procedure..."));
     EXPECT_TRUE(fake.prompt.messages[1].text.startsWith(QStringLiteral("Number of files restored:  1\r\n")));
-    EXPECT_TRUE(w->MsgOut->toPlainText().startsWith(QStringLiteral("Error encountered during Restore procedure...\nError #5: ")));
+    EXPECT_TRUE(w->MsgOut->toPlainText().startsWith(
+        QStringLiteral("Error encountered during Restore procedure...\nError #5: ")));
     EXPECT_EQ(w->pnlStatus[1]->text(), QStringLiteral("Error encountered!"));
     EXPECT_EQ(filesBelow(root.path()), QStringList({QStringLiteral("r/one.txt")}));
 }
@@ -339,7 +357,11 @@ TEST_F(BackupWindow, RestoreGoChecksTheName)
     EXPECT_EQ(fake.prompt.beeps, 1);
     EXPECT_FALSE(w->cmdRstor[0]->isEnabled());
 
-    const struct { QString name; const char* title; QString text; } cases[] = {
+    const struct {
+        QString name;
+        const char* title;
+        QString text;
+    } cases[] = {
         {QString(), "Missing backup file name...",
          QStringLiteral("You must furnish a valid Reelshelf backup file name before clicking 'Go'\r\n")},
         {QStringLiteral("/tmp/x.rar"), "Invalid backup file name...",
@@ -374,8 +396,11 @@ TEST_F(BackupWindow, ThePasswordIsAskedMaskedAndAnEmptyOneIsRemembered)
 {
     prog.write(QStringLiteral("Sec/secret.mdb"), "secret");
     const QString zip = prog.file(QStringLiteral("p.zip"));
-    ASSERT_EQ(runTool(QStringLiteral("zip"), {QStringLiteral("-qr"), QStringLiteral("-P"), QStringLiteral("sesame"), zip,
-                                             QStringLiteral("Sec")}, nullptr, prog.path()), 0);
+    ASSERT_EQ(runTool(QStringLiteral("zip"),
+                      {QStringLiteral("-qr"), QStringLiteral("-P"), QStringLiteral("sesame"), zip,
+                       QStringLiteral("Sec")},
+                      nullptr, prog.path()),
+              0);
     {
         auto w = open();
         w->vsTab->setCurrentIndex(1);
@@ -441,7 +466,8 @@ TEST_F(BackupWindow, WithoutHelpPagesHelpSaysThereIsNone)
     ASSERT_EQ(fake.prompt.messages.size(), 3);
     for (const auto& m : fake.prompt.messages) {
         EXPECT_EQ(m.title, QStringLiteral("Reelshelf Backup/Restore Utility"));
-        EXPECT_EQ(m.text, QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."));
+        EXPECT_EQ(m.text,
+                  QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."));
     }
     EXPECT_TRUE(w->helpWindow() == nullptr || !w->helpWindow()->isVisible());
 }

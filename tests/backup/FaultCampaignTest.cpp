@@ -84,7 +84,8 @@ TEST(FaultCampaign, KilledBackupLeavesTheOldArchiveWhole)
         writeAll(archive, oldBytes);
         killedMidway += runAndKill(args, std::chrono::microseconds(when(rng))) ? 1 : 0;
         QString out;
-        ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive}, &out), 0) << "kill " << k << out.toStdString();
+        ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive}, &out), 0)
+            << "kill " << k << out.toStdString();
         if (readAll(archive) == oldBytes) {
             ++oldKept;
         } else {

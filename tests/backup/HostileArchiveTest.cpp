@@ -1,9 +1,9 @@
 // Archives built to attack or confuse the reader: each gives its error text and nothing is ever
 // written outside the restore root.
-#include "backup/ZipCodes.h"
-#include "backup/ZipReader.h"
 #include "TempFolder.h"
 #include "ZipFixtures.h"
+#include "backup/ZipCodes.h"
+#include "backup/ZipReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,14 +76,18 @@ private:
 TEST(HostileArchive, TraversalAndAbsoluteNamesStayBelowTheRoot)
 {
     Sandbox box;
-    ASSERT_TRUE(writeZip(box.archive(), {{"../outside/evil.txt", "x"}, {"a/../../../outside/evil2.txt", "y"},
-                                         {"/outside/abs.txt", "z"}, {"C:\\outside\\win.txt", "w"}}));
+    ASSERT_TRUE(writeZip(box.archive(), {{"../outside/evil.txt", "x"},
+                                         {"a/../../../outside/evil2.txt", "y"},
+                                         {"/outside/abs.txt", "z"},
+                                         {"C:\\outside\\win.txt", "w"}}));
     const Outcome r = extract(box.archive(), box.root());
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.printed.contains(QStringLiteral("warning:  skipped \"../\" path component(s) in ../outside/evil.txt\n")));
+    EXPECT_TRUE(
+        r.printed.contains(QStringLiteral("warning:  skipped \"../\" path component(s) in ../outside/evil.txt\n")));
     EXPECT_TRUE(r.printed.contains(QStringLiteral("warning:  stripped absolute path spec from /outside/abs.txt\n")));
-    EXPECT_EQ(filesBelow(box.root()), QStringList({QStringLiteral("a/outside/evil2.txt"), QStringLiteral("outside/abs.txt"),
-                                                   QStringLiteral("outside/evil.txt"), QStringLiteral("outside/win.txt")}));
+    EXPECT_EQ(filesBelow(box.root()),
+              QStringList({QStringLiteral("a/outside/evil2.txt"), QStringLiteral("outside/abs.txt"),
+                           QStringLiteral("outside/evil.txt"), QStringLiteral("outside/win.txt")}));
     EXPECT_TRUE(box.strays().isEmpty()) << box.strays().join(QLatin1Char(' ')).toStdString();
 }
 
@@ -91,8 +95,10 @@ TEST(HostileArchive, SymlinkMembersAreRefusedAndLinksOnTheWayAreNotFollowed)
 {
     Sandbox box;
     // A link member, then a file meant to be written through it.
-    ASSERT_TRUE(writeZip(box.archive(), {{"link", "../outside", false, true}, {"link/through.txt", "x"},
-                                         {"planted/over.txt", "y"}, {"plain.txt", "ok"}}));
+    ASSERT_TRUE(writeZip(box.archive(), {{"link", "../outside", false, true},
+                                         {"link/through.txt", "x"},
+                                         {"planted/over.txt", "y"},
+                                         {"plain.txt", "ok"}}));
     // A link already on the disk where a folder and a file of the archive go.
     ASSERT_EQ(QFile::link(box.outside(), box.root() + QStringLiteral("/planted")), true);
     writeAll(box.outside() + QStringLiteral("/target.txt"), "keep");
@@ -102,7 +108,8 @@ TEST(HostileArchive, SymlinkMembersAreRefusedAndLinksOnTheWayAreNotFollowed)
     EXPECT_EQ(zipErrorText(r.code), QStringLiteral("A generic error in the zipfile format was detected"));
     EXPECT_TRUE(r.printed.contains(QStringLiteral("link: symbolic link, not restored\n"))) << r.printed.toStdString();
     EXPECT_TRUE(r.printed.contains(QStringLiteral(" on its path is a symbolic link or not a folder\n")));
-    EXPECT_TRUE(r.printed.contains(QStringLiteral("plain.txt: not restored, a symbolic link or folder of that name is in the way\n")));
+    EXPECT_TRUE(r.printed.contains(
+        QStringLiteral("plain.txt: not restored, a symbolic link or folder of that name is in the way\n")));
     // The file meant to go through the link lands in a plain folder below the root.
     EXPECT_EQ(r.totals.written, 1);
     EXPECT_FALSE(QFileInfo(box.root() + QStringLiteral("/link")).isSymLink());
@@ -127,11 +134,14 @@ TEST(HostileArchive, TruncatedAndDamagedArchives)
     const struct {
         const char* what;
         int code;
-    } cases[] = {{"truncated", zipcode::UnexpectedEnd}, {"not a zip", zipcode::FormatError},
-                 {"bad crc", zipcode::SevereFormat}, {"empty", zipcode::MissingArchive}};
+    } cases[] = {{"truncated", zipcode::UnexpectedEnd},
+                 {"not a zip", zipcode::FormatError},
+                 {"bad crc", zipcode::SevereFormat},
+                 {"empty", zipcode::MissingArchive}};
     for (const auto& c : cases) {
         Sandbox box;
-        ASSERT_TRUE(writeZip(box.archive(), {{"d/one.txt", sampleText(3000)}, {"d/two.txt", sampleText(3000, 7), true}}));
+        ASSERT_TRUE(
+            writeZip(box.archive(), {{"d/one.txt", sampleText(3000)}, {"d/two.txt", sampleText(3000, 7), true}}));
         QByteArray raw = readAll(box.archive());
         const QString what = QString::fromUtf8(c.what);
         if (what == QLatin1String("truncated"))
@@ -157,7 +167,8 @@ TEST(HostileArchive, TruncatedAndDamagedArchives)
         // A damaged member never replaces the good file.
         EXPECT_EQ(readAll(box.root() + QStringLiteral("/d/two.txt")), "old two") << c.what;
         if (what == QLatin1String("bad crc")) {
-            EXPECT_TRUE(r.printed.contains(QStringLiteral("/d/two.txt: bad CRC, not restored\n"))) << r.printed.toStdString();
+            EXPECT_TRUE(r.printed.contains(QStringLiteral("/d/two.txt: bad CRC, not restored\n")))
+                << r.printed.toStdString();
             EXPECT_EQ(r.totals.written, 1);
             EXPECT_EQ(filesBelow(box.root()), QStringList({QStringLiteral("d/one.txt"), QStringLiteral("d/two.txt")}));
         }
@@ -173,13 +184,16 @@ TEST(HostileArchive, PasswordArchiveAsksAndChecksThePassword)
     src.write(QStringLiteral("Data/secret.mdb"), sampleText(500));
     src.write(QStringLiteral("Data/other.mdb"), "other");
     const QString archive = src.file(QStringLiteral("p.zip"));
-    ASSERT_EQ(runTool(QStringLiteral("zip"), {QStringLiteral("-qr"), QStringLiteral("-P"), QStringLiteral("sesame"),
-                                             archive, QStringLiteral("Data")}, nullptr, src.path()), 0);
+    ASSERT_EQ(runTool(QStringLiteral("zip"),
+                      {QStringLiteral("-qr"), QStringLiteral("-P"), QStringLiteral("sesame"), archive,
+                       QStringLiteral("Data")},
+                      nullptr, src.path()),
+              0);
     {
         TempFolder root;
         const Outcome r = extract(archive, root.path(), "sesame");
         EXPECT_EQ(r.code, 0) << r.printed.toStdString();
-        EXPECT_EQ(r.passwordAsks, 1);  // asked once, used for both members
+        EXPECT_EQ(r.passwordAsks, 1); // asked once, used for both members
         EXPECT_EQ(readAll(root.file(QStringLiteral("Data/secret.mdb"))), sampleText(500));
         EXPECT_EQ(r.totals.written, 2);
     }
@@ -187,7 +201,8 @@ TEST(HostileArchive, PasswordArchiveAsksAndChecksThePassword)
         TempFolder root;
         const Outcome r = extract(archive, root.path(), "wrong!");
         EXPECT_EQ(r.code, zipcode::SevereFormat);
-        EXPECT_TRUE(r.printed.contains(QStringLiteral(": incorrect password, not restored\n"))) << r.printed.toStdString();
+        EXPECT_TRUE(r.printed.contains(QStringLiteral(": incorrect password, not restored\n")))
+            << r.printed.toStdString();
         EXPECT_EQ(r.totals.written, 0);
         EXPECT_TRUE(filesBelow(root.path()).isEmpty());
     }
@@ -206,7 +221,8 @@ TEST(HostileArchive, SeventyThousandEntriesListAndRestore)
     Sandbox box;
     QList<FixtureMember> members;
     for (int i = 0; i < 70000; ++i)
-        members.append({"m/" + QByteArray::number(i / 1000) + "/f" + QByteArray::number(i), QByteArray::number(i), true});
+        members.append(
+            {"m/" + QByteArray::number(i / 1000) + "/f" + QByteArray::number(i), QByteArray::number(i), true});
     ASSERT_TRUE(writeZip(box.archive(), members));
     QString out;
     EXPECT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), box.archive()}, &out), 0) << out.toStdString();
@@ -229,7 +245,8 @@ TEST(HostileArchive, AMemberClaimingFourGigabytesIsRefused)
         writeAll(box.archive(), raw);
         const Outcome r = extract(box.archive(), box.root());
         EXPECT_EQ(r.code, zipcode::FormatError) << r.printed.toStdString();
-        EXPECT_TRUE(r.printed.contains(QStringLiteral("big/claim.bin: stored size 4294967280 does not fit its compressed size ")))
+        EXPECT_TRUE(r.printed.contains(
+            QStringLiteral("big/claim.bin: stored size 4294967280 does not fit its compressed size ")))
             << r.printed.toStdString();
         EXPECT_EQ(r.totals.original, 4294967280u);
         EXPECT_TRUE(filesBelow(box.root()).isEmpty());

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sys/stat.h>
@@ -29,7 +29,8 @@ bool writeZip(const QString& path, const QList<FixtureMember>& members)
         void* copy = ::malloc(size_t(std::max<qsizetype>(1, m.data.size())));
         ::memcpy(copy, m.data.constData(), size_t(m.data.size()));
         zip_source_t* src = zip_source_buffer(za, copy, zip_uint64_t(m.data.size()), 1);
-        const zip_int64_t idx = src ? zip_file_add(za, m.name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        const zip_int64_t idx =
+            src ? zip_file_add(za, m.name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         if (idx < 0) {
             zip_source_free(src);
             zip_discard(za);
@@ -114,7 +115,7 @@ QByteArray sampleText(int lines, int seed)
     for (int i = 0; i < lines; ++i) {
         x = x * 1103515245u + 12345u;
         out += "Title " + QByteArray::number(i) + ";Star " + QByteArray::number(x % 997) + ";Vol "
-            + QByteArray::number((x >> 8) % 5000) + ";Notes " + QByteArray::number(x, 16) + "\n";
+               + QByteArray::number((x >> 8) % 5000) + ";Notes " + QByteArray::number(x, 16) + "\n";
     }
     return out;
 }

@@ -12,7 +12,7 @@ struct FixtureMember {
     QByteArray name;
     QByteArray data;
     bool stored = false;
-    bool symlink = false;   // a Unix symbolic link whose target is data
+    bool symlink = false; // a Unix symbolic link whose target is data
     bool directory = false;
 };
 

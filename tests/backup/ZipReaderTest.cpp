@@ -1,8 +1,8 @@
+#include "TempFolder.h"
+#include "ZipFixtures.h"
 #include "backup/ZipCodes.h"
 #include "backup/ZipReader.h"
 #include "backup/ZipWriter.h"
-#include "TempFolder.h"
-#include "ZipFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +54,8 @@ TEST(ZipReader, ListsMembersWithTotals)
 {
     TempFolder dir;
     const QString archive = dir.file(QStringLiteral("a.zip"));
-    ASSERT_TRUE(writeZip(archive, {{"home/ann/Data/Films.mdb", sampleText(3000)}, {"home/ann/Reelshlf.ini", "[System]\n", true}}));
+    ASSERT_TRUE(writeZip(archive, {{"home/ann/Data/Films.mdb", sampleText(3000)},
+                                   {"home/ann/Reelshlf.ini", "[System]\n", true}}));
     TempFolder root;
     const Result r = extract(archive, root.path(), {}, true);
     ASSERT_EQ(r.code, 0);
@@ -73,7 +74,9 @@ TEST(ZipReader, RestoresBelowTheRootAndAsksBeforeReplacing)
 {
     TempFolder dir;
     const QString archive = dir.file(QStringLiteral("a.zip"));
-    ASSERT_TRUE(writeZip(archive, {{"p/Data/a.mdb", "new a"}, {"p/Data/b.mdb", "new b"}, {"p/Data/c.mdb", "new c"},
+    ASSERT_TRUE(writeZip(archive, {{"p/Data/a.mdb", "new a"},
+                                   {"p/Data/b.mdb", "new b"},
+                                   {"p/Data/c.mdb", "new c"},
                                    {"p/Reelshlf.ini", "new ini"}}));
     const struct {
         QList<int> answers;
@@ -100,8 +103,9 @@ TEST(ZipReader, RestoresBelowTheRootAndAsksBeforeReplacing)
         EXPECT_EQ(readAll(root.file(QStringLiteral("p/Data/b.mdb"))), c.b);
         EXPECT_EQ(readAll(root.file(QStringLiteral("p/Data/c.mdb"))), "new c");
         EXPECT_EQ(readAll(root.file(QStringLiteral("p/Reelshlf.ini"))), c.ini);
-        EXPECT_EQ(filesBelow(root.path()), QStringList({QStringLiteral("p/Data/a.mdb"), QStringLiteral("p/Data/b.mdb"),
-                                                        QStringLiteral("p/Data/c.mdb"), QStringLiteral("p/Reelshlf.ini")}));
+        EXPECT_EQ(filesBelow(root.path()),
+                  QStringList({QStringLiteral("p/Data/a.mdb"), QStringLiteral("p/Data/b.mdb"),
+                               QStringLiteral("p/Data/c.mdb"), QStringLiteral("p/Reelshlf.ini")}));
         if (c.written < 4) {
             EXPECT_TRUE(r.printed.contains(QStringLiteral("Target file exists.\nSkipping ")
                                            + root.file(QStringLiteral("p/Data/a.mdb")) + QLatin1Char('\n')));
@@ -122,12 +126,16 @@ TEST(ZipReader, RestoresArchivesMadeByInfoZip)
     for (const QString& level : kinds) {
         const QString archive = src.file(QStringLiteral("z") + level + QStringLiteral(".zip"));
         QString out;
-        ASSERT_EQ(runTool(QStringLiteral("zip"), {QStringLiteral("-qr"), level, archive, QStringLiteral("Reelshlf"),
-                                                 QStringLiteral("Reelshlf\\Data\\Win.mdb")}, &out, src.path()), 0)
+        ASSERT_EQ(runTool(QStringLiteral("zip"),
+                          {QStringLiteral("-qr"), level, archive, QStringLiteral("Reelshlf"),
+                           QStringLiteral("Reelshlf\\Data\\Win.mdb")},
+                          &out, src.path()),
+                  0)
             << out.toStdString();
         // Mark the archive as made on MS-DOS/Windows (host 0), as such archives are.
         QByteArray raw = readAll(archive);
-        for (qsizetype at = raw.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0; at = raw.indexOf(QByteArray("PK\x01\x02", 4), at + 4))
+        for (qsizetype at = raw.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0;
+             at = raw.indexOf(QByteArray("PK\x01\x02", 4), at + 4))
             raw[at + 5] = 0;
         writeAll(archive, raw);
 
@@ -175,7 +183,8 @@ TEST(ZipReader, AReplacedDataFileLosesTheJournalOfItsOldContent)
     writeAll(root.file(QStringLiteral("p/notes.txt-journal")), "not ours to judge");
     const Result r = extract(archive, root.path());
     ASSERT_EQ(r.code, 0);
-    EXPECT_TRUE(r.printed.contains(root.file(QStringLiteral("p/Films.mdb-journal: journal of the replaced file removed\n"))));
+    EXPECT_TRUE(
+        r.printed.contains(root.file(QStringLiteral("p/Films.mdb-journal: journal of the replaced file removed\n"))));
     EXPECT_EQ(filesBelow(root.path()), QStringList({QStringLiteral("p/Films.mdb"), QStringLiteral("p/notes.txt"),
                                                     QStringLiteral("p/notes.txt-journal")}));
 }

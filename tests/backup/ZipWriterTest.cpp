@@ -1,9 +1,9 @@
+#include "TempFolder.h"
+#include "ZipFixtures.h"
 #include "backup/ArchivePaths.h"
 #include "backup/ZipCodes.h"
 #include "backup/ZipReader.h"
 #include "backup/ZipWriter.h"
-#include "TempFolder.h"
-#include "ZipFixtures.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -65,7 +65,8 @@ TEST(ZipWriter, WritesWhatInfoZipAccepts)
     EXPECT_EQ(raw.mid(nameAt - 46, 4), QByteArray("PK\x01\x02", 4));
     EXPECT_TRUE(quint8(raw[nameAt - 46 + 9]) & 0x08);
     // No working file is left beside the archive.
-    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Out.zip*")}, QDir::Files), QStringList({QStringLiteral("Out.zip")}));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Out.zip*")}, QDir::Files),
+              QStringList({QStringLiteral("Out.zip")}));
 }
 
 TEST(ZipWriter, AFailedRunLeavesTheOldArchiveAsItWas)
@@ -87,10 +88,12 @@ TEST(ZipWriter, AFailedRunLeavesTheOldArchiveAsItWas)
     second.addEntry(dir.file(QStringLiteral("gone.mdb")));
     second.setArchivePath(archive);
     EXPECT_EQ(second.run(), zipcode::InputMissing);
-    EXPECT_EQ(ZipWriter::errorText(zipcode::InputMissing), QStringLiteral("Zip could not open a specified file to read"));
+    EXPECT_EQ(ZipWriter::errorText(zipcode::InputMissing),
+              QStringLiteral("Zip could not open a specified file to read"));
     EXPECT_TRUE(second.failureDetail().startsWith(dir.file(QStringLiteral("gone.mdb"))));
     EXPECT_EQ(readAll(archive), before);
-    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("RS1Bkup*")}, QDir::Files), QStringList({QStringLiteral("RS1Bkup.zip")}));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("RS1Bkup*")}, QDir::Files),
+              QStringList({QStringLiteral("RS1Bkup.zip")}));
 
     ZipWriter none;
     none.setArchivePath(archive);
@@ -108,14 +111,20 @@ TEST(ZipWriter, ADataFileWithAHotJournalIsStoredAsAConsistentSnapshot)
     const QString live = dir.file(QStringLiteral("live.mdb"));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(live.toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size=2; CREATE TABLE t(x TEXT); "
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
-                               "INSERT INTO t SELECT printf('committed %d', i) FROM n;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA cache_size=2; CREATE TABLE t(x TEXT); "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+                           "INSERT INTO t SELECT printf('committed %d', i) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     // A transaction big enough to spill into the file, copied while it is open: the copy is a data
     // file with a hot journal beside it, as a crash leaves it.
-    ASSERT_EQ(sqlite3_exec(db, "BEGIN; UPDATE t SET x = 'uncommitted ' || x; "
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<4000) "
-                               "INSERT INTO t SELECT printf('uncommitted %d', i) FROM n;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "BEGIN; UPDATE t SET x = 'uncommitted ' || x; "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<4000) "
+                           "INSERT INTO t SELECT printf('uncommitted %d', i) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     const QString copy = dir.file(QStringLiteral("Data/Films.mdb"));
     ASSERT_TRUE(writeAll(copy, readAll(live)));
     ASSERT_TRUE(writeAll(copy + QStringLiteral("-journal"), readAll(live + QStringLiteral("-journal"))));
@@ -138,7 +147,10 @@ TEST(ZipWriter, ADataFileWithAHotJournalIsStoredAsAConsistentSnapshot)
     ASSERT_EQ(ZipReader::run(o, {}, totals), 0);
     const QString restored = root.path() + QLatin1Char('/') + entryNameFor(copy);
     QString out;
-    ASSERT_EQ(runTool(QStringLiteral("sqlite3"), {restored, QStringLiteral("PRAGMA integrity_check; "
-                                                  "SELECT count(*), sum(x LIKE 'uncommitted%') FROM t;")}, &out), 0);
+    ASSERT_EQ(runTool(QStringLiteral("sqlite3"),
+                      {restored, QStringLiteral("PRAGMA integrity_check; "
+                                                "SELECT count(*), sum(x LIKE 'uncommitted%') FROM t;")},
+                      &out),
+              0);
     EXPECT_EQ(out, QStringLiteral("ok\n2000|0\n"));
 }

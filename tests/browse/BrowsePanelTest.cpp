@@ -63,8 +63,7 @@ protected:
     }
     int px(int twips) const { return panel.twipsToPixels(twips); }
     QTableView* grid() const { return panel.grid(); }
-    template <class T = QWidget>
-    T* child(const QString& name) const { return panel.findChild<T*>(name); }
+    template <class T = QWidget> T* child(const QString& name) const { return panel.findChild<T*>(name); }
 
     test::TempFolder dir;
     ProcessState state;
@@ -382,6 +381,7 @@ TEST(DisplayText, CutsToTheFieldLimitsWithoutSplittingACharacter)
     EXPECT_EQ(displayText(7, QVariant(qlonglong(123456789))), QStringLiteral("123456789"));
     EXPECT_EQ(displayText(6, QString(32767, QLatin1Char('n'))), QString(32767, QLatin1Char('n')));
     EXPECT_EQ(displayText(6, QString(32768, QLatin1Char('n'))),
-              QString(32767, QLatin1Char('n')) + QStringLiteral("\n… (cut here for display: the notes hold 32768 characters)"));
+              QString(32767, QLatin1Char('n'))
+                  + QStringLiteral("\n… (cut here for display: the notes hold 32768 characters)"));
     EXPECT_EQ(displayText(9, QString(1000, QLatin1Char('x'))).size(), 255);
 }

@@ -30,19 +30,24 @@ TEST(FilterStatement, BuildsTheStatementOfTheDialogLines)
     fullTitle[0].fullWord = true;
     const Case cases[] = {
         {linesOf({{0, QStringLiteral("war")}, {1, QStringLiteral("ford")}}), false,
-         "SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*WAR*') OR ([Star(s)] Like '*FORD*')) ORDER BY [Video Title];"},
+         "SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*WAR*') OR ([Star(s)] Like '*FORD*')) ORDER BY [Video "
+         "Title];"},
         {linesOf({{0, QStringLiteral("war")}, {1, QStringLiteral("ford")}}), true,
-         "SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*WAR*') AND ([Star(s)] Like '*FORD*')) ORDER BY [Video Title];"},
+         "SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*WAR*') AND ([Star(s)] Like '*FORD*')) ORDER BY [Video "
+         "Title];"},
         {fullTitle, false, "SELECT * FROM RECORDINGS WHERE (([Video Title] = 'WAR')) ORDER BY [Video Title];"},
         {linesOf({{2, QStringLiteral("Drama")}, {3, QStringLiteral("DVD")}, {5, QStringLiteral(" attic ")}}), true,
-         "SELECT * FROM RECORDINGS WHERE ([Category Type] = 'Drama' AND [Media Type] = 'DVD' AND ([Location] Like '*ATTIC*')) ORDER BY [Video Title];"},
+         "SELECT * FROM RECORDINGS WHERE ([Category Type] = 'Drama' AND [Media Type] = 'DVD' AND ([Location] Like "
+         "'*ATTIC*')) ORDER BY [Video Title];"},
         {linesOf({{4, QStringLiteral("12")}}), false,
          "SELECT * FROM RECORDINGS WHERE (([Volume #] = '12')) ORDER BY [Video Title];"},
         {linesOf({{0, QStringLiteral("Ocean's")}, {2, QStringLiteral("Children's")}}), false,
-         "SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*OCEAN''S*') OR [Category Type] = 'Children''s') ORDER BY [Video Title];"},
+         "SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*OCEAN''S*') OR [Category Type] = 'Children''s') ORDER "
+         "BY [Video Title];"},
         // Pattern characters typed by the user match themselves.
         {linesOf({{0, QStringLiteral("m*a*s*h #4 [?]")}}), false,
-         "SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*M[*]A[*]S[*]H [#]4 [[][?]]*')) ORDER BY [Video Title];"},
+         "SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*M[*]A[*]S[*]H [#]4 [[][?]]*')) ORDER BY [Video "
+         "Title];"},
         {linesOf({{0, QStringLiteral("   ")}, {2, QString()}}), false, ""},
     };
     for (const Case& c : cases)
@@ -56,11 +61,11 @@ TEST(FilterStatement, EscapedValuesMatchOnlyThemselvesInTheDialect)
         const char* text;
         bool match;
     } cases[] = {
-        {"M*A*S*H", "M*A*S*H", true},     {"M*A*S*H", "MASH", false},     {"M*A*S*H", "MxAxSxH", false},
-        {"?", "Who?", true},              {"?", "Who", false},           {"#1", "Number #1", true},
-        {"#1", "Number 11", false},       {"[A]", "The [A] Team", true}, {"[A]", "The A Team", false},
-        {"]", "x]y", true},               {"!", "Airplane!", true},      {"50%", "50% off", true},
-        {"50%", "500 off", false},        {"a_b", "axb", false},
+        {"M*A*S*H", "M*A*S*H", true}, {"M*A*S*H", "MASH", false},    {"M*A*S*H", "MxAxSxH", false},
+        {"?", "Who?", true},          {"?", "Who", false},           {"#1", "Number #1", true},
+        {"#1", "Number 11", false},   {"[A]", "The [A] Team", true}, {"[A]", "The A Team", false},
+        {"]", "x]y", true},           {"!", "Airplane!", true},      {"50%", "50% off", true},
+        {"50%", "500 off", false},    {"a_b", "axb", false},
     };
     for (const auto& c : cases) {
         const QString pattern = QLatin1Char('*') + likeLiteral(QString::fromUtf8(c.typed).toUpper()) + QLatin1Char('*');
@@ -109,13 +114,20 @@ TEST(SearchRules, TestsUpperCasedCellsByCriterion)
         const char* text;
         bool match;
     } cases[] = {
-        {"12", C::Contains, "2", true},       {"20", C::Contains, "2", true},
-        {"13", C::Contains, "2", false},      {"3", C::Greater, "2", true},
-        {"30", C::Greater, "2", true},        {"10", C::Greater, "2", false},
-        {"2", C::EqualOrGreater, "2", true},  {"2", C::EqualOrLess, "2", true},
-        {"10", C::Less, "9", true},           {"STAR WARS", C::Equals, "STAR WARS", true},
-        {"STAR WARS ", C::Equals, "STAR WARS", false}, {"STAR WARS", C::StartsWith, "STAR", true},
-        {"THE STAR", C::StartsWith, "STAR", false},    {"M*A*S*H", C::Contains, "*A*", true},
+        {"12", C::Contains, "2", true},
+        {"20", C::Contains, "2", true},
+        {"13", C::Contains, "2", false},
+        {"3", C::Greater, "2", true},
+        {"30", C::Greater, "2", true},
+        {"10", C::Greater, "2", false},
+        {"2", C::EqualOrGreater, "2", true},
+        {"2", C::EqualOrLess, "2", true},
+        {"10", C::Less, "9", true},
+        {"STAR WARS", C::Equals, "STAR WARS", true},
+        {"STAR WARS ", C::Equals, "STAR WARS", false},
+        {"STAR WARS", C::StartsWith, "STAR", true},
+        {"THE STAR", C::StartsWith, "STAR", false},
+        {"M*A*S*H", C::Contains, "*A*", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(searchCellMatches(QString::fromUtf8(c.cell), c.criterion, QString::fromUtf8(c.text)), c.match)
@@ -175,7 +187,8 @@ TEST(BrowseMessages, ExactTextsOfTheToolsBoxes)
     EXPECT_EQ(msg::noFilterConditionsSet().icon, MsgIcon::Warning);
     const Message nomatch = msg::noRecordsMatchFilter(QStringLiteral("S"));
     EXPECT_EQ(nomatch.title, "Please note...");
-    EXPECT_EQ(nomatch.text, "No records match the custom filter you entered:\r\nS\r\n\r\nReturning to 'Show all records' view...");
+    EXPECT_EQ(nomatch.text,
+              "No records match the custom filter you entered:\r\nS\r\n\r\nReturning to 'Show all records' view...");
     const Message blankGrid = msg::confirmBlankGridExport();
     EXPECT_EQ(blankGrid.title, "Please confirm action...");
     EXPECT_EQ(blankGrid.buttons, MsgButtons::YesNo);

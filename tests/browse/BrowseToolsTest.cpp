@@ -46,9 +46,9 @@ public:
         selectCriterion(crit);
     }
 
-    const QStringList kCriteria{QStringLiteral("Contains"), QStringLiteral("Equals"),
+    const QStringList kCriteria{QStringLiteral("Contains"),           QStringLiteral("Equals"),
                                 QStringLiteral("Equal/greater than"), QStringLiteral("Equal/less than"),
-                                QStringLiteral("Greater than"), QStringLiteral("Less than"),
+                                QStringLiteral("Greater than"),       QStringLiteral("Less than"),
                                 QStringLiteral("Starts with")};
     QString field = QStringLiteral("Video Title");
     int column = 0;
@@ -187,7 +187,7 @@ TEST_F(BrowseToolsTest, FindFirstAndNextWalkTheRowsAsShown)
     // Volumes compare as text.
     const std::tuple<const char*, const char*, QList<int>> cases[] = {
         {"Contains", "2", {1, 2, 3}}, {"Greater than", "2", {1, 5}}, {"Less than", "2", {2, 4}},
-        {"Equals", "2", {3}}, {"Starts with", "1", {2, 4}},
+        {"Equals", "2", {3}},         {"Starts with", "1", {2, 4}},
     };
     for (const auto& [criterion, value, rows] : cases) {
         controls.use(QStringLiteral("Volume #"), 4, QString::fromUtf8(criterion), QString::fromUtf8(value));
@@ -264,20 +264,21 @@ TEST_F(BrowseToolsTest, FilterAppliesCountsAndErases)
 TEST_F(BrowseToolsTest, FilterWithoutMatchesWarnsWithTheStatementAndShowsAllTitles)
 {
     open(films());
-    asked = QStringLiteral("SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*M[*]A[*]X*')) ORDER BY [Video Title];");
+    asked =
+        QStringLiteral("SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*M[*]A[*]X*')) ORDER BY [Video Title];");
     filter.mnuRecsFilterSet_Click();
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
     EXPECT_EQ(fakes.prompt.messages[0].title, "Please note...");
-    EXPECT_EQ(fakes.prompt.messages[0].text,
-              "No records match the custom filter you entered:\r\n" + *asked
-                  + "\r\n\r\nReturning to 'Show all records' view...");
+    EXPECT_EQ(fakes.prompt.messages[0].text, "No records match the custom filter you entered:\r\n" + *asked
+                                                 + "\r\n\r\nReturning to 'Show all records' view...");
     EXPECT_FALSE(state.filterInEffect);
     EXPECT_EQ(data1.recordSource(), "TitleSort");
     EXPECT_EQ(host.recordLabel, "Records in file: 5");
 
     // The escaped pattern finds the title holding the characters, and only it.
     fakes.prompt.messages.clear();
-    asked = QStringLiteral("SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*M[*]A[*]S*')) ORDER BY [Video Title];");
+    asked =
+        QStringLiteral("SELECT * FROM RECORDINGS WHERE (([Video Title] Like '*M[*]A[*]S*')) ORDER BY [Video Title];");
     filter.mnuRecsFilterSet_Click();
     EXPECT_EQ(host.recordLabel, "Records matching filter: 1");
     EXPECT_TRUE(fakes.prompt.messages.isEmpty());
@@ -343,13 +344,15 @@ TEST_F(BrowseToolsTest, ExportWritesTheGridAsShownInUtf8WithCrLf)
                                      "print(json.dumps(rows,ensure_ascii=False))"),
                       dir.file(QStringLiteral("out.txt"))});
     ASSERT_TRUE(py.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
-              QString::fromUtf8("[[\"Title\", \"Star(s)\", \"Category Type\", \"Media Type\", \"Vol#\", \"Location\"], "
-                                "[\"War Games\", \"Matthew Broderick\", \"Drama\", \"Tape\", \"10\", \"Caf\u00e9 \\\"Le \u20ac\\\"\"], "
-                                "[\"Ocean's Eleven\", \"George Clooney\", \"\", \"DVD\", \"12\", \"Shelf\"], "
-                                "[\"Star Wars\", \"Harrison Ford\", \"Drama\", \"DVD\", \"2\", \"Attic\"], "
-                                "[\"M*A*S*H\", \"Alan Alda\", \"Children's\", \"Tape\", \"20\", \"Attic\"], "
-                                "[\"Witness\", \"Harrison Ford\", \"Drama\", \"DVD\", \"3\", \"Attic\"]]"));
+    EXPECT_EQ(
+        QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+        QString::fromUtf8(
+            "[[\"Title\", \"Star(s)\", \"Category Type\", \"Media Type\", \"Vol#\", \"Location\"], "
+            "[\"War Games\", \"Matthew Broderick\", \"Drama\", \"Tape\", \"10\", \"Caf\u00e9 \\\"Le \u20ac\\\"\"], "
+            "[\"Ocean's Eleven\", \"George Clooney\", \"\", \"DVD\", \"12\", \"Shelf\"], "
+            "[\"Star Wars\", \"Harrison Ford\", \"Drama\", \"DVD\", \"2\", \"Attic\"], "
+            "[\"M*A*S*H\", \"Alan Alda\", \"Children's\", \"Tape\", \"20\", \"Attic\"], "
+            "[\"Witness\", \"Harrison Ford\", \"Drama\", \"DVD\", \"3\", \"Attic\"]]"));
     expectFileUnchanged();
 }
 
@@ -364,10 +367,11 @@ TEST_F(BrowseToolsTest, ExportOpensInLibreOfficeCalcWithSixColumnsAndAccents)
     // Through Calc and back out as CSV: the same cells (Calc writes numbers without quotes).
     const QString out = dir.file(QStringLiteral("lo"));
     QProcess lo;
-    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
-                       QStringLiteral("--headless"), QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,76,1"),
-                       QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true"),
-                       QStringLiteral("--outdir"), out, dir.file(QStringLiteral("calc.txt"))});
+    lo.start(soffice,
+             {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
+              QStringLiteral("--headless"), QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,76,1"),
+              QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true"),
+              QStringLiteral("--outdir"), out, dir.file(QStringLiteral("calc.txt"))});
     ASSERT_TRUE(lo.waitForFinished(120000));
     const QByteArray back = test::readFileBytes(out + QStringLiteral("/calc.csv"));
     ASSERT_FALSE(back.isEmpty()) << lo.readAllStandardError().constData();
@@ -457,10 +461,11 @@ TEST_F(BrowseToolsTest, StatisticsCountTheWholeFileAndLeaveTheViewAlone)
     const Message& m = fakes.prompt.messages[0];
     EXPECT_EQ(m.title, "Statistics for " + state.currentFile + "...");
     EXPECT_EQ(m.icon, MsgIcon::Information);
-    EXPECT_EQ(m.text, QStringLiteral("Total records in each table:\r\n\r\n        Video Titles:\t5\r\nCategory Types:\t%1\r\n"
-                                     "      Media Types:\t%2\r\n")
-                          .arg(cats.recordset()->recordCount())
-                          .arg(media.recordset()->recordCount()));
+    EXPECT_EQ(m.text,
+              QStringLiteral("Total records in each table:\r\n\r\n        Video Titles:\t5\r\nCategory Types:\t%1\r\n"
+                             "      Media Types:\t%2\r\n")
+                  .arg(cats.recordset()->recordCount())
+                  .arg(media.recordset()->recordCount()));
     EXPECT_EQ(host.recordLabel, "Records displayed: 2");
     EXPECT_EQ(data1.recordset()->absolutePosition(), 1);
     EXPECT_FALSE(state.busy);

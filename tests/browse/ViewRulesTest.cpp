@@ -7,9 +7,9 @@ using namespace rs;
 
 TEST(SortSource, CodesMapToTheSavedQueries)
 {
-    const std::pair<int, const char*> cases[] = {{1, "TitleSort"},    {2, "StarSort"},   {3, "CategorySort"},
-                                                 {4, "MediaSort"},    {5, "VolumeSort"}, {6, "LocationSort"},
-                                                 {0, "TitleSort"},    {-1, "TitleSort"}, {7, "TitleSort"}};
+    const std::pair<int, const char*> cases[] = {{1, "TitleSort"}, {2, "StarSort"},   {3, "CategorySort"},
+                                                 {4, "MediaSort"}, {5, "VolumeSort"}, {6, "LocationSort"},
+                                                 {0, "TitleSort"}, {-1, "TitleSort"}, {7, "TitleSort"}};
     for (const auto& [code, source] : cases)
         EXPECT_EQ(recordSourceForSort(code), QString::fromLatin1(source)) << code;
 }
@@ -27,7 +27,8 @@ TEST(TitleLetters, TwentyEightEntriesInOrder)
 TEST(TitleLetters, StatementsAreExact)
 {
     const std::pair<int, QString> cases[] = {
-        {1, QStringLiteral("Select * From Recordings Where [Video Title] Like '[0123456789]*' ORDER BY [Video Title];")},
+        {1,
+         QStringLiteral("Select * From Recordings Where [Video Title] Like '[0123456789]*' ORDER BY [Video Title];")},
         {2, QStringLiteral("Select * From Recordings Where [Video Title] Like '[A\u00C0\u00C1\u00C2\u00C3\u00C4]*' "
                            "ORDER BY [Video Title];")},
         {3, QStringLiteral("Select * From Recordings Where [Video Title] Like 'B*' ORDER BY [Video Title];")},

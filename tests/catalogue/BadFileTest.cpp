@@ -24,7 +24,6 @@ void runSql(const QString& path, const char* sql)
     sqlite3_close(db);
 }
 
-
 TEST(BadDataFiles, AreRefusedWithNumberedErrorsAndLeftByteForByte)
 {
     struct Case {
@@ -82,7 +81,8 @@ TEST(BadDataFiles, AreRefusedWithNumberedErrorsAndLeftByteForByte)
         Engine engine;
         const auto e = engineErrorOf([&] { engine.open(path); });
         EXPECT_EQ(e.number, c.number) << c.what << ": " << e.description.toStdString();
-        EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.inDescription))) << c.what << ": " << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.inDescription)))
+            << c.what << ": " << e.description.toStdString();
         EXPECT_TRUE(e.description.contains(path)) << c.what;
         ASSERT_EQ(engine.errors().size(), 1);
         EXPECT_EQ(engine.errors().at(0).number, c.number);
@@ -224,9 +224,11 @@ TEST(BadDataFiles, ChangeInterruptedByACrashIsUndoneOnOpen)
     QList<TitleRow> rows;
     for (int i = 0; i < 400; ++i)
         rows.append({QStringLiteral("Title %1").arg(i), QStringLiteral("Star"), QStringLiteral("Drama"),
-                     QStringLiteral("DVD"), QString::number(i), QStringLiteral("Shelf"), QString(200, QLatin1Char('n'))});
+                     QStringLiteral("DVD"), QString::number(i), QStringLiteral("Shelf"),
+                     QString(200, QLatin1Char('n'))});
     const QString path = makeCatalogue(dir, QStringLiteral("Live.mdb"), rows);
-    const QStringList before = plainQuery(path, QStringLiteral("SELECT Notes || Location FROM Recordings ORDER BY RecID"));
+    const QStringList before =
+        plainQuery(path, QStringLiteral("SELECT Notes || Location FROM Recordings ORDER BY RecID"));
 
     const QString crashed = crashedCopy(dir, path, QStringLiteral("Crashed.mdb"));
     ASSERT_NE(plainQuery(crashed, QStringLiteral("SELECT count(*) FROM Recordings WHERE Location = 'lost'")).value(0),

@@ -12,14 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace rs;
 
@@ -52,7 +52,6 @@ QByteArray foreignDatabase()
     return test::readFileBytes(path);
 }
 
-
 void expectMessage(const Message& m, MsgIcon icon, const QString& title, const QString& text,
                    MsgButtons buttons = MsgButtons::Ok)
 {
@@ -71,8 +70,8 @@ protected:
         dir.write(QStringLiteral("Reelshlf.ini"), "[Files]\r\nautol=False\r\n1recf=\r\n");
         createCatalogueFile(dir.file(QStringLiteral("RSstruc.rsd")));
         services = fakes.services();
-        commands = std::make_unique<DataFileCommands>(state, services, engine, data1, dcCats, dcMedia, host, host,
-                                                      host);
+        commands =
+            std::make_unique<DataFileCommands>(state, services, engine, data1, dcCats, dcMedia, host, host, host);
     }
     void TearDown() override { QDir::setCurrent(m_savedCwd); }
 
@@ -301,8 +300,9 @@ TEST_F(DataFileFlows, NewFileNamesGetTheMdbExtension)
 TEST_F(DataFileFlows, NewWithAnotherExtensionAsksToChangeIt)
 {
     const QString chosen = QDir::toNativeSeparators(dir.file(QStringLiteral("movies.txt")));
-    const QString question = QStringLiteral("The new filename - movies.txt - MUST use the '.mdb' extension.\r\n\r\n"
-                                            "Do you want me to change the extension and continue with the new file creation?");
+    const QString question =
+        QStringLiteral("The new filename - movies.txt - MUST use the '.mdb' extension.\r\n\r\n"
+                       "Do you want me to change the extension and continue with the new file creation?");
     // Yes: created as movies.mdb.
     fakes.files.answer(chosen);
     fakes.prompt.answer(MsgAnswer::Yes);
@@ -336,7 +336,8 @@ TEST_F(DataFileFlows, NewOverAnExistingFileAsksBeforeDeletingIt)
 {
     const QString existing = catalogue(QStringLiteral("movies.mdb"));
     const QByteArray before = test::readFileBytes(existing);
-    const QString question = QStringLiteral("The file '") + existing.toUpper()
+    const QString question =
+        QStringLiteral("The file '") + existing.toUpper()
         + QStringLiteral("' already exists.\r\n\r\nDo you want to delete the existing file of the same name?");
 
     fakes.files.answer(existing);
@@ -379,7 +380,8 @@ TEST_F(DataFileFlows, NewOverTheOpenFileIsRefusedAndKeepsItsTitles)
         commands->NewFile();
         ASSERT_EQ(fakes.prompt.messages.size(), 2) << chosen.toStdString();
         EXPECT_EQ(fakes.prompt.messages[0].title, QStringLiteral("File Already Exists"));
-        expectMessage(fakes.prompt.messages[1], MsgIcon::Information, QStringLiteral("Unable to delete existing file..."),
+        expectMessage(fakes.prompt.messages[1], MsgIcon::Information,
+                      QStringLiteral("Unable to delete existing file..."),
                       QStringLiteral("Path/File access error: 75\r\n\r\nPlease investigate and try again."));
         EXPECT_TRUE(state.currentFile.isEmpty());
         EXPECT_EQ(test::readFileBytes(open), before) << chosen.toStdString();
@@ -533,7 +535,8 @@ TEST_F(DataFileFlows, RecentEntriesOpenAndMoveThePreviousFileUp)
 {
     const QString a = catalogue(QStringLiteral("a.mdb"));
     const QString b = catalogue(QStringLiteral("b.mdb"), {});
-    dir.write(QStringLiteral("Reelshlf.ini"), (QStringLiteral("[Files]\r\n1recf=") + b + QStringLiteral("\r\n")).toUtf8());
+    dir.write(QStringLiteral("Reelshlf.ini"),
+              (QStringLiteral("[Files]\r\n1recf=") + b + QStringLiteral("\r\n")).toUtf8());
     commands->LoadMRU();
     openThroughDialog(a);
 
@@ -582,7 +585,7 @@ TEST_F(DataFileFlows, RecentEntryOfADeletedFileStaysInTheList)
 TEST_F(DataFileFlows, LoadMruClosesUpEmptyEntries)
 {
     dir.write(QStringLiteral("Reelshlf.ini"), "[Files]\r\n1recf=\r\n2recf=/srv/b.mdb\r\n3recf=\r\n"
-                                               "4recf=/home/me/videos/My Collection.mdb\r\n");
+                                              "4recf=/home/me/videos/My Collection.mdb\r\n");
     commands->LoadMRU();
     EXPECT_EQ(host.recentMenu, (QStringList{QStringLiteral("&1 /srv/b.mdb"),
                                             QStringLiteral("&2 /.../videos/My Collection.mdb"), QString(), QString()}));

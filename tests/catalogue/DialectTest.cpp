@@ -66,7 +66,7 @@ TEST(TitleLetterView, EachCriterionSelectsExactlyItsTitlesInTitleOrder)
     };
     for (const auto& c : cases) {
         const QString statement = QStringLiteral("Select * From Recordings Where ") + QString::fromUtf8(c.criterion)
-            + QStringLiteral(" ORDER BY [Video Title];");
+                                  + QStringLiteral(" ORDER BY [Video Title];");
         auto ds = openSource(engine, path, statement);
         EXPECT_EQ(walkField(*ds->recordset(), 0), split(c.expected)) << c.criterion;
     }
@@ -129,7 +129,7 @@ TEST(JetLike, PatternsFollowJetRules)
         {"s*ing", "Spring", true},
         {"*a*b*c", "xaybzc", true},
         {"*a*b*c", "xaybz", false},
-        {"Ab", "Ab ", false}, // trailing blanks count in Like
+        {"Ab", "Ab ", false},  // trailing blanks count in Like
         {"[Z-A]", "M", false}, // a descending range is no valid pattern
         {"[abc", "a", false},  // nor an unclosed list
     };
@@ -145,7 +145,8 @@ TEST(JetLike, MalformedPatternInAQueryIsASyntaxErrorThatReadsAsOneSentence)
     Engine engine;
     DataSource ds(engine);
     ds.setDatabaseName(path);
-    ds.setRecordSource(QStringLiteral("Select * From Recordings Where [Video Title] Like '[AB*' ORDER BY [Video Title];"));
+    ds.setRecordSource(
+        QStringLiteral("Select * From Recordings Where [Video Title] Like '[AB*' ORDER BY [Video Title];"));
     const EngineErrorInfo e = engineErrorOf([&] { ds.refresh(); });
     EXPECT_EQ(e.number, 3075);
     EXPECT_TRUE(e.description.startsWith(QStringLiteral("Invalid pattern string in query expression '")))
@@ -203,7 +204,8 @@ TEST(JetText, QueriesCompareAndOrderTextLikeTheCollation)
         {"[Video Title] >= 'e' AND [Video Title] < 'F'", "Eclair|Éclair|Ëlan|Êtes|ève"},
         {"[Video Title] > 'zulu'", ""},
         {"[Video Title] <= 'B' AND [Video Title] > 'ARGER'", "ärger|Åsa"}, // ä > a, yet before s
-        {"([Video Title] >= 'ö' AND [Video Title] < 'P') OR [Video Title] = 'KES'", "Kes|Ödipus|Oldboy|òpera|ørken|Østre"},
+        {"([Video Title] >= 'ö' AND [Video Title] < 'P') OR [Video Title] = 'KES'",
+         "Kes|Ödipus|Oldboy|òpera|ørken|Østre"},
     };
     for (const auto& c : cases) {
         auto ds = openSource(engine, path,

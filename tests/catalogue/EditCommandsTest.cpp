@@ -141,7 +141,9 @@ TEST_F(EditCommandsTest, AddedVolumeTitlesAreCountedAndTheLastIsSelected)
 TEST_F(EditCommandsTest, CancelledOrUnsavedEditorLeavesTheView)
 {
     goTo(4);
-    windows.title = [&](const QString&, TitleBuffer&) { return EditorWindows::TitleOutcome{QStringLiteral("CANCEL"), {}}; };
+    windows.title = [&](const QString&, TitleBuffer&) {
+        return EditorWindows::TitleOutcome{QStringLiteral("CANCEL"), {}};
+    };
     commands.AddVolume();
     EXPECT_EQ(view.shownRow, 0);
     EXPECT_EQ(recorder.menus(), 1);
@@ -195,7 +197,8 @@ TEST_F(EditCommandsTest, DeleteVolumeRemovesEveryTitleOfItAndReportsThem)
     EXPECT_EQ(fakes.prompt.messages[0].text.left(25), QStringLiteral("The current Volume (# 7) "));
     EXPECT_EQ(fakes.prompt.messages[1].title, QStringLiteral("Procedure complete!"));
     EXPECT_EQ(fakes.prompt.messages[1].text,
-              QStringLiteral("2 title(s) belonging to Volume 7 were deleted:\r\n\u00b7 Casablanca\r\n\u00b7 Vertigo\r\n"));
+              QStringLiteral(
+                  "2 title(s) belonging to Volume 7 were deleted:\r\n\u00b7 Casablanca\r\n\u00b7 Vertigo\r\n"));
     EXPECT_EQ(cliRows(cat.path, QStringLiteral("SELECT [Video Title] FROM TitleSort")),
               (QStringList{QStringLiteral("Alien"), QStringLiteral("Brazil"), QStringLiteral("Home movies"),
                            QStringLiteral("Zardoz")}));
@@ -218,7 +221,8 @@ TEST_F(EditCommandsTest, EmptyVolumeNumberDeletesNothing)
     commands.DeleteVolume();
     ASSERT_EQ(fakes.prompt.messages.size(), 2);
     EXPECT_EQ(fakes.prompt.messages[1].title, QStringLiteral("Unable to complete action"));
-    EXPECT_EQ(fakes.prompt.messages[1].text, QStringLiteral("Error locating titles for Volume ...  aborting procedure."));
+    EXPECT_EQ(fakes.prompt.messages[1].text,
+              QStringLiteral("Error locating titles for Volume ...  aborting procedure."));
     EXPECT_EQ(cliRows(cat.path, QStringLiteral("SELECT count(*) FROM Recordings")), QStringList{QStringLiteral("6")});
     EXPECT_EQ(view.shownRow, 1);
     EXPECT_EQ(currentTitle(), QStringLiteral("Alien"));
@@ -228,8 +232,10 @@ TEST_F(EditCommandsTest, VolumeDeletionFailingHalfWayIsRolledBackAndSaysSo)
 {
     sqlite3* plain = nullptr;
     sqlite3_open(QFile::encodeName(cat.path).constData(), &plain);
-    sqlite3_exec(plain, "CREATE TRIGGER keep_four BEFORE DELETE ON Recordings WHEN old.RecID = 4 "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END", nullptr, nullptr, nullptr);
+    sqlite3_exec(plain,
+                 "CREATE TRIGGER keep_four BEFORE DELETE ON Recordings WHEN old.RecID = 4 "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                 nullptr, nullptr, nullptr);
     sqlite3_close(plain);
     goTo(1);
     commands.DeleteVolume();

@@ -140,8 +140,8 @@ TEST(EditFaultCampaign, SigkillDuringSavesEditsAndVolumeDeletions)
                 ++inFlightUndone;
             }
         }
-        ASSERT_TRUE(actual == expected) << "titles after the kill differ from the committed changes ("
-                                        << actual.size() << " found, " << expected.size() << " expected)";
+        ASSERT_TRUE(actual == expected) << "titles after the kill differ from the committed changes (" << actual.size()
+                                        << " found, " << expected.size() << " expected)";
         // A journal may stay behind only when it holds no change to undo (its header was never
         // written or already cleared), which every SQLite reader ignores.
         QFile journal(path + QStringLiteral("-journal"));
@@ -159,8 +159,8 @@ TEST(EditFaultCampaign, SigkillDuringSavesEditsAndVolumeDeletions)
                 "%d kills left a change half-written, undone by the next open from its journal (%d empty journals "
                 "stayed, with nothing to undo); 0 lost, 0 partial, integrity ok every time\n",
                 kRounds, double(clock.elapsed()) / 1000.0, committed, byKind.value(QLatin1Char('A')),
-                byKind.value(QLatin1Char('E')), byKind.value(QLatin1Char('D')), midChange, inFlightDone,
-                inFlightUndone, hotJournals, staleJournals);
+                byKind.value(QLatin1Char('E')), byKind.value(QLatin1Char('D')), midChange, inFlightDone, inFlightUndone,
+                hotJournals, staleJournals);
     RecordProperty("committed", committed);
     RecordProperty("midChange", midChange);
     RecordProperty("hotJournals", hotJournals);

@@ -52,13 +52,14 @@ TEST(EditorRules, RequiredFieldsAreListedInOrderWithTheFirstMissing)
         {"Alien", true, true, "12", "", -1},
         {"  ", true, true, "12", "\u00b7 Video Title\r\n", 0},
         {"Alien", false, false, " ", "\u00b7 Category\r\n\u00b7 Media Type\r\n\u00b7 Volume Number\r\n", 2},
-        {"", false, false, "", "\u00b7 Video Title\r\n\u00b7 Category\r\n\u00b7 Media Type\r\n\u00b7 Volume Number\r\n", 0},
+        {"", false, false, "", "\u00b7 Video Title\r\n\u00b7 Category\r\n\u00b7 Media Type\r\n\u00b7 Volume Number\r\n",
+         0},
         {"Alien", true, false, "1", "\u00b7 Media Type\r\n", 3},
         {"Alien", true, true, "", "\u00b7 Volume Number\r\n", 4},
     };
     for (const auto& c : cases) {
-        const RequiredCheck r = checkRequiredFields(QString::fromUtf8(c.title), c.category, c.media,
-                                                    QString::fromUtf8(c.volume));
+        const RequiredCheck r =
+            checkRequiredFields(QString::fromUtf8(c.title), c.category, c.media, QString::fromUtf8(c.volume));
         EXPECT_EQ(r.lines, QString::fromUtf8(c.lines));
         EXPECT_EQ(r.firstMissing, c.first);
         EXPECT_EQ(r.complete(), c.first < 0);

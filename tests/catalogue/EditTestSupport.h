@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrintQt.h"
 #include "CatalogueFixture.h"
+#include "PrintQt.h"
 #include "TempFolder.h"
 #include "catalogue/Engine.h"
 
@@ -19,7 +19,8 @@ QList<TitleRow> editRows();
 
 // An open catalogue made from rows, with Data1-like browse source over TitleSort.
 struct OpenCatalogue {
-    OpenCatalogue(const TempFolder& dir, const QList<TitleRow>& rows, const QString& source = QStringLiteral("TitleSort"));
+    OpenCatalogue(const TempFolder& dir, const QList<TitleRow>& rows,
+                  const QString& source = QStringLiteral("TitleSort"));
     QString path;
     Engine engine;
     std::unique_ptr<DataSource> data1;

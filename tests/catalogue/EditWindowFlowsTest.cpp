@@ -100,7 +100,8 @@ TEST_F(EditWindowFlows, AddEditAndDeleteTitlesAndAVolume)
     inEditor([](frmRSData& e) {
         e.txtNewVol()->setText(QStringLiteral("V7"));
         e.cmdNewVol_Click(0);
-        fill(e, QStringLiteral("Zulu"), QStringLiteral("Drama"), QStringLiteral("DVD"), QString(), QStringLiteral("Hall"));
+        fill(e, QStringLiteral("Zulu"), QStringLiteral("Drama"), QStringLiteral("DVD"), QString(),
+             QStringLiteral("Hall"));
         e.cmdData_Click(0);
         for (const char* t : {"Alien", "Metropolis"}) {
             fill(e, QString::fromUtf8(t), QStringLiteral("Horror"), QString(), QString(), QString());
@@ -126,7 +127,8 @@ TEST_F(EditWindowFlows, AddEditAndDeleteTitlesAndAVolume)
     });
     win().menus().mnuRecsEditTitle->trigger();
     EXPECT_EQ(fakes.prompt.messages.last().title, QStringLiteral("Data saved"));
-    EXPECT_EQ(cliRows(path, QStringLiteral("SELECT [Video Title] FROM Recordings WHERE [Volume #] = 'V7' ORDER BY RecID")),
+    EXPECT_EQ(cliRows(path,
+                      QStringLiteral("SELECT [Video Title] FROM Recordings WHERE [Volume #] = 'V7' ORDER BY RecID")),
               (QStringList{QStringLiteral("Zulu"), QStringLiteral("Alien"), QStringLiteral("Metropolis (1927)")}));
     EXPECT_EQ(gridTitle(), QStringLiteral("Metropolis (1927)"));
 
@@ -134,8 +136,9 @@ TEST_F(EditWindowFlows, AddEditAndDeleteTitlesAndAVolume)
     fakes.prompt.messages.clear();
     win().menus().mnuRecsDelTitle->trigger();
     EXPECT_EQ(fakes.prompt.messages.first().text,
-              QStringLiteral("The current title - 'Metropolis (1927)' - on Volume V7 will be PERMANENTLY deleted.\r\n\r\n"
-                             "Are you SURE you want to remove this record from the file?"));
+              QStringLiteral(
+                  "The current title - 'Metropolis (1927)' - on Volume V7 will be PERMANENTLY deleted.\r\n\r\n"
+                  "Are you SURE you want to remove this record from the file?"));
     EXPECT_EQ(cliRows(path, QStringLiteral("SELECT count(*) FROM Recordings")), QStringList{QStringLiteral("7")});
     EXPECT_EQ(panel().recordCountLabel(), QStringLiteral("Records in file: 7"));
     EXPECT_EQ(panel().gridCurrentRow(), 1);
@@ -208,7 +211,8 @@ TEST_F(EditWindowFlows, InATitleLetterViewTheCountLabelStaysRecordsDisplayed)
     emit win().sortSearch()->viewPicked(letters->currentIndex());
     ASSERT_EQ(panel().recordCountLabel(), QStringLiteral("Records displayed: 1"));
     inEditor([](frmRSData& e) {
-        fill(e, QStringLiteral("Amadeus"), QStringLiteral("Drama"), QStringLiteral("DVD"), QStringLiteral("5"), QString());
+        fill(e, QStringLiteral("Amadeus"), QStringLiteral("Drama"), QStringLiteral("DVD"), QStringLiteral("5"),
+             QString());
         e.cmdData_Click(0);
     });
     win().menus().mnuRecsNewTitle->trigger();

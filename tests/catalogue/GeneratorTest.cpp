@@ -26,20 +26,25 @@ TEST(BenchmarkCatalogues, AreValidRepeatableAndVaried)
     EXPECT_EQ(ds->recordset()->recordCount(), 600);
     EXPECT_EQ(plainQuery(a, QStringLiteral("SELECT min(RecID) || '-' || max(RecID) FROM Recordings")),
               QStringList{QStringLiteral("1-600")});
-    const int withNotes = plainQuery(a, QStringLiteral("SELECT count(*) FROM Recordings WHERE Notes <> ''")).value(0).toInt();
+    const int withNotes =
+        plainQuery(a, QStringLiteral("SELECT count(*) FROM Recordings WHERE Notes <> ''")).value(0).toInt();
     EXPECT_GT(withNotes, 120);
     EXPECT_LT(withNotes, 280);
-    const int volumes = plainQuery(a, QStringLiteral("SELECT count(DISTINCT [Volume #]) FROM Recordings")).value(0).toInt();
+    const int volumes =
+        plainQuery(a, QStringLiteral("SELECT count(DISTINCT [Volume #]) FROM Recordings")).value(0).toInt();
     EXPECT_GT(volumes, 600 / 6);
     EXPECT_LT(volumes, 600 / 2);
-    EXPECT_EQ(plainQuery(a, QStringLiteral("SELECT count(*) FROM Recordings WHERE length([Video Title]) > 50 OR "
-                                           "length([Star(s)]) > 100 OR length([Volume #]) > 5 OR length(Location) > 15")),
+    EXPECT_EQ(plainQuery(a,
+                         QStringLiteral("SELECT count(*) FROM Recordings WHERE length([Video Title]) > 50 OR "
+                                        "length([Star(s)]) > 100 OR length([Volume #]) > 5 OR length(Location) > 15")),
               QStringList{QStringLiteral("0")});
-    auto accented = openSource(engine, a, QStringLiteral("Select * From Recordings Where [Video Title] Like "
-                                                         "'[ÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜÝŸÆØÅŠÇÑ]*'"));
+    auto accented = openSource(engine, a,
+                               QStringLiteral("Select * From Recordings Where [Video Title] Like "
+                                              "'[ÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜÝŸÆØÅŠÇÑ]*'"));
     EXPECT_GT(accented->recordset()->recordCount(), 0);
-    auto categories = openSource(engine, a, QStringLiteral("Select * From Recordings Where [Category Type] Not In "
-                                                           "(Select Item From Categories)"));
+    auto categories = openSource(engine, a,
+                                 QStringLiteral("Select * From Recordings Where [Category Type] Not In "
+                                                "(Select Item From Categories)"));
     EXPECT_EQ(categories->recordset()->recordCount(), 0) << "categories come from the file's own list";
 }
 

@@ -189,8 +189,8 @@ TEST(HostileFiles, NoConnectionLoadsAnExtension)
     TempFolder dir;
     const QString path = makeCatalogue(dir, QStringLiteral("Plain.mdb"), twentyTitles());
     Engine engine;
-    const auto e = engineErrorOf(
-        [&] { openSource(engine, path, QStringLiteral("SELECT load_extension('libm.so.6') AS x")); });
+    const auto e =
+        engineErrorOf([&] { openSource(engine, path, QStringLiteral("SELECT load_extension('libm.so.6') AS x")); });
     EXPECT_NE(e.number, 0);
     EXPECT_TRUE(e.description.contains(QStringLiteral("not authorized"))) << e.description.toStdString();
 }
@@ -262,7 +262,8 @@ TEST(HostileFiles, PipesAndDevicesAreRefusedWithoutWaiting)
                     // A link is followed to what it names, so the message may name that instead.
                     return e.number() == 3024
                            && (e.description() == expected
-                               || e.description().endsWith(QStringLiteral(" is a named pipe or a device, not a data file.")));
+                               || e.description().endsWith(
+                                   QStringLiteral(" is a named pipe or a device, not a data file.")));
                 }
                 return false;
             };

@@ -29,10 +29,9 @@ TEST(frmImport, CsvColumnsAreGuessedAndThePreviewFollowsTheMapping)
 {
     test::TempFolder dir;
     test::FakeServices fakes;
-    const QString file = dir.write(S("films.csv"),
-                                   "Film;Cast;Year;Genre\r\n"
-                                   "\"Hollow Canyon\";\"Ada Sato\";1999;Western\r\n"
-                                   "Paper Tide;Leon Renner;2001;Drama\r\n");
+    const QString file = dir.write(S("films.csv"), "Film;Cast;Year;Genre\r\n"
+                                                   "\"Hollow Canyon\";\"Ada Sato\";1999;Western\r\n"
+                                                   "Paper Tide;Leon Renner;2001;Drama\r\n");
     fakes.files.answer(file);
     frmImport dlg(fakes.files);
     dlg.cmdImpBrowse->click();

@@ -61,13 +61,26 @@ struct CsvCase {
 TEST(CsvReader, ReadsWhatSpreadsheetsWrite)
 {
     const CsvCase cases[] = {
-        {"own export, CRLF", "\"Title\",\"Star(s)\"\r\n\"Amélie's Day\",\"\"\r\n", TextEncoding::Utf8, u',',
+        {"own export, CRLF",
+         "\"Title\",\"Star(s)\"\r\n\"Amélie's Day\",\"\"\r\n",
+         TextEncoding::Utf8,
+         u',',
          {{S("Title"), S("Star(s)")}, {S("Amélie's Day"), QString()}}},
-        {"UTF-8 BOM, LF, doubled quotes", "\xEF\xBB\xBF" "a,b\n\"say \"\"hi\"\"\",\"x,y\"\n", TextEncoding::Utf8, u',',
+        {"UTF-8 BOM, LF, doubled quotes",
+         "\xEF\xBB\xBF"
+         "a,b\n\"say \"\"hi\"\"\",\"x,y\"\n",
+         TextEncoding::Utf8,
+         u',',
          {{S("a"), S("b")}, {S("say \"hi\""), S("x,y")}}},
-        {"line break inside quotes, CR only", "t;n\r\"one\rtwo\";3\r", TextEncoding::Utf8, u';',
+        {"line break inside quotes, CR only",
+         "t;n\r\"one\rtwo\";3\r",
+         TextEncoding::Utf8,
+         u';',
          {{S("t"), S("n")}, {S("one\rtwo"), S("3")}}},
-        {"Windows-1252, tabs, blank lines", "T\tS\r\n\r\nCaf\xe9 \x80\tR\xfc\r\n", TextEncoding::Windows1252, u'\t',
+        {"Windows-1252, tabs, blank lines",
+         "T\tS\r\n\r\nCaf\xe9 \x80\tR\xfc\r\n",
+         TextEncoding::Windows1252,
+         u'\t',
          {{S("T"), S("S")}, {S("Café €"), S("Rü")}}},
         {"no line end at the end", "x,y\n1,2", TextEncoding::Utf8, u',', {{S("x"), S("y")}, {S("1"), S("2")}}},
         {"one column", "Only\nTitle A\n", TextEncoding::Utf8, u',', {{S("Only")}, {S("Title A")}}},
@@ -85,8 +98,7 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWrite)
 TEST(CsvReader, ChosenEncodingAndSeparatorWin)
 {
     test::TempFolder dir;
-    CsvReader reader(dir.write(S("in.csv"), "a;b,c\n\xc3\xa9;d\n"),
-                     CsvOptions{TextEncoding::Windows1252, QChar(u',')});
+    CsvReader reader(dir.write(S("in.csv"), "a;b,c\n\xc3\xa9;d\n"), CsvOptions{TextEncoding::Windows1252, QChar(u',')});
     EXPECT_EQ(readAll(reader), (QList<QStringList>{{S("a;b"), S("c")}, {S("Ã©;d")}}));
 }
 
@@ -128,8 +140,8 @@ TEST(CsvReader, RefusesWhatIsNoText)
 TEST(ImportMapping, GuessesFromHeadings)
 {
     using F = ImportField;
-    EXPECT_EQ(guessImportMapping({S("Title"), S("Star(s)"), S("Category Type"), S("Media Type"), S("Vol#"),
-                                  S("Location")}),
+    EXPECT_EQ(guessImportMapping(
+                  {S("Title"), S("Star(s)"), S("Category Type"), S("Media Type"), S("Vol#"), S("Location")}),
               (QVector<F>{F::Title, F::Stars, F::Category, F::Media, F::Volume, F::Location}));
     EXPECT_EQ(guessImportMapping({S(" Genre "), S("Year"), S("Film"), S("Name"), S("Comments")}),
               (QVector<F>{F::Category, F::Skip, F::Title, F::Skip, F::Notes}));
@@ -188,8 +200,13 @@ const QByteArray kGcstar = R"(<?xml version="1.0" encoding="UTF-8"?>
 </collection>
 )";
 
-const ImportRecord kLantern{S("The Paper Lantern"), S("Ada Marlowe, Björn Varga"), S("Drama, Mystery"), S("DVD"),
-                            S("12"), S("Attic"), S("Bought & kept.")};
+const ImportRecord kLantern{S("The Paper Lantern"),
+                            S("Ada Marlowe, Björn Varga"),
+                            S("Drama, Mystery"),
+                            S("DVD"),
+                            S("12"),
+                            S("Attic"),
+                            S("Bought & kept.")};
 
 QString writeZip(const test::TempFolder& dir, const QString& name, const char* entry, const QByteArray& bytes)
 {
@@ -205,8 +222,8 @@ QString writeZip(const test::TempFolder& dir, const QString& name, const char* e
 TEST(CollectionReader, ReadsTellicoBareAndZipped)
 {
     test::TempFolder dir;
-    for (const QString& path : {dir.write(S("tellico.xml"), kTellico),
-                                writeZip(dir, S("videos.tc"), "tellico.xml", kTellico)}) {
+    for (const QString& path :
+         {dir.write(S("tellico.xml"), kTellico), writeZip(dir, S("videos.tc"), "tellico.xml", kTellico)}) {
         SCOPED_TRACE(path.toStdString());
         CollectionReader reader(path);
         EXPECT_EQ(reader.format(), CollectionFormat::Tellico);
@@ -224,8 +241,13 @@ TEST(CollectionReader, ReadsGcstarFilms)
     EXPECT_EQ(reader.format(), CollectionFormat::Gcstar);
     const QList<ImportRecord> rows = readAll(reader);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.at(0), (ImportRecord{S("Copper Canyon"), S("Celia Okafor, Hugo Sato"), S("Western, Drama"),
-                                        S("Blu-ray"), {}, S("Shelf A"), S("Dust.")}));
+    EXPECT_EQ(rows.at(0), (ImportRecord{S("Copper Canyon"),
+                                        S("Celia Okafor, Hugo Sato"),
+                                        S("Western, Drama"),
+                                        S("Blu-ray"),
+                                        {},
+                                        S("Shelf A"),
+                                        S("Dust.")}));
     EXPECT_EQ(rows.at(1), (ImportRecord{S("Winter Signal"), {}, {}, {}, {}, {}, S("Taped from TV")}));
 }
 
@@ -290,8 +312,8 @@ struct ImportFixture : ::testing::Test {
     QByteArray digest()
     {
         QCryptographicHash h(QCryptographicHash::Sha256);
-        for (const char* sql : {"SELECT * FROM Recordings ORDER BY RecID", "SELECT * FROM Categories",
-                                "SELECT * FROM Media"}) {
+        for (const char* sql :
+             {"SELECT * FROM Recordings ORDER BY RecID", "SELECT * FROM Categories", "SELECT * FROM Media"}) {
             for (const QStringList& r : rows(sql))
                 h.addData(QByteArray(r.join(u'\x1f').toUtf8() + '\x1e'));
         }
@@ -328,10 +350,10 @@ TEST_F(ImportFixture, PlanCountsAndRunWritesTheSame)
     EXPECT_EQ(done.added, plan.added);
     EXPECT_EQ(rows("SELECT [Video Title],[Star(s)],[Category Type],[Media Type],[Volume #],Location,Notes "
                    "FROM Recordings WHERE RecID > 2 ORDER BY RecID"),
-              (QList<QStringList>{
-                  {S("Amber Orchard"), S("Zoë Quill, Sven Ashby"), S("Puppetry"), S("Betamax"), S("12345"),
-                   S("Shelf by the wi"), QString()},
-                  {S("Amber Orchard"), S("B"), S("puppetry"), S("BETAMAX"), S("5"), QString(), S("second copy")}}));
+              (QList<QStringList>{{S("Amber Orchard"), S("Zoë Quill, Sven Ashby"), S("Puppetry"), S("Betamax"),
+                                   S("12345"), S("Shelf by the wi"), QString()},
+                                  {S("Amber Orchard"), S("B"), S("puppetry"), S("BETAMAX"), S("5"), QString(),
+                                   S("second copy")}}));
     EXPECT_EQ(rows("SELECT count(*) FROM Categories WHERE Item = 'Puppetry'"), (QList<QStringList>{{S("1")}}));
     EXPECT_EQ(rows("SELECT count(*) FROM Media WHERE Item = 'Betamax'"), (QList<QStringList>{{S("1")}}));
 }
@@ -384,12 +406,13 @@ TEST_F(ImportFixture, SmallAndLargeImportsLeaveEveryTitleInItsPlace)
     const auto csvOf = [&](int n) {
         QByteArray csv = "Title,Cast,Genre,Format,Vol,Shelf\n";
         for (int i = 0; i < n; ++i)
-            csv += (initials.at(i % initials.size()) + S("title %1,Star %2,%3,DVD,%4,%5\n")
-                                                           .arg(i % 37)
-                                                           .arg(i % 11)
-                                                           .arg(i % 3 ? S("Drama") : S("comédie"))
-                                                           .arg(i % 5 ? QString::number(i / 4) : QString())
-                                                           .arg(i % 2 ? S("Shelf") : QString()))
+            csv += (initials.at(i % initials.size())
+                    + S("title %1,Star %2,%3,DVD,%4,%5\n")
+                          .arg(i % 37)
+                          .arg(i % 11)
+                          .arg(i % 3 ? S("Drama") : S("comédie"))
+                          .arg(i % 5 ? QString::number(i / 4) : QString())
+                          .arg(i % 2 ? S("Shelf") : QString()))
                        .toUtf8();
         return csv;
     };
@@ -400,13 +423,13 @@ TEST_F(ImportFixture, SmallAndLargeImportsLeaveEveryTitleInItsPlace)
         CsvImportSource source(dir.write(S("many.csv"), csvOf(n)), {}, mapping, true);
         EXPECT_EQ(importer.run(source, ExistingTitles::AddAnyway).added, n);
         EXPECT_TRUE(sortKeysIntact(db->handle()));
-        EXPECT_EQ(rows("SELECT count(*), sum(Stale) FROM rs_SortKeys"),
-                  rows("SELECT count(*), 0 FROM Recordings"));
-        EXPECT_EQ(rows("SELECT count(*) FROM Recordings AS r JOIN rs_SortKeys AS k ON k.RecID = r.RecID "
-                       "WHERE k.TitleKey IS NOT rs_sortkey(r.[Video Title]) OR k.StarKey IS NOT rs_sortkey(r.[Star(s)]) "
-                       "OR k.CategoryKey IS NOT rs_sortkey(r.[Category Type]) "
-                       "OR k.MediaKey IS NOT rs_sortkey(r.[Media Type]) OR k.VolumeKey IS NOT rs_sortkey(r.[Volume #]) "
-                       "OR k.LocationKey IS NOT rs_sortkey(r.Location)"),
+        EXPECT_EQ(rows("SELECT count(*), sum(Stale) FROM rs_SortKeys"), rows("SELECT count(*), 0 FROM Recordings"));
+        EXPECT_EQ(rows(
+                      "SELECT count(*) FROM Recordings AS r JOIN rs_SortKeys AS k ON k.RecID = r.RecID "
+                      "WHERE k.TitleKey IS NOT rs_sortkey(r.[Video Title]) OR k.StarKey IS NOT rs_sortkey(r.[Star(s)]) "
+                      "OR k.CategoryKey IS NOT rs_sortkey(r.[Category Type]) "
+                      "OR k.MediaKey IS NOT rs_sortkey(r.[Media Type]) OR k.VolumeKey IS NOT rs_sortkey(r.[Volume #]) "
+                      "OR k.LocationKey IS NOT rs_sortkey(r.Location)"),
                   (QList<QStringList>{{S("0")}}));
     }
     db.reset();

@@ -66,11 +66,11 @@ private:
 
 TEST_F(ImportWindow, CountsAsksWritesAndShowsTheNewTitles)
 {
-    const QString csv = program.write(S("new.csv"),
-                                      "\"Title\",\"Star(s)\",\"Category Type\",\"Media Type\",\"Vol#\",\"Location\"\r\n"
-                                      "\"A Title 0\",\"x\",\"Drama\",\"DVD\",\"1\",\"Shelf\"\r\n"
-                                      "\"Zebra Crossing\",\"Ada Sato\",\"Puppetry\",\"DVD\",\"9\",\"Attic\"\r\n"
-                                      "\"\",\"nobody\",\"\",\"\",\"\",\"\"\r\n");
+    const QString csv =
+        program.write(S("new.csv"), "\"Title\",\"Star(s)\",\"Category Type\",\"Media Type\",\"Vol#\",\"Location\"\r\n"
+                                    "\"A Title 0\",\"x\",\"Drama\",\"DVD\",\"1\",\"Shelf\"\r\n"
+                                    "\"Zebra Crossing\",\"Ada Sato\",\"Puppetry\",\"DVD\",\"9\",\"Attic\"\r\n"
+                                    "\"\",\"nobody\",\"\",\"\",\"\",\"\"\r\n");
     scriptDialog(csv);
     fakes.prompt.answer(MsgAnswer::Yes); // the summary question
     win().menus().mnuToolsImport->trigger();
@@ -113,8 +113,7 @@ TEST_F(ImportWindow, NoAtTheQuestionOrABadFileWritesNothing)
     win().menus().mnuToolsImport->trigger();
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
     EXPECT_EQ(fakes.prompt.messages.at(0).icon, MsgIcon::Warning);
-    EXPECT_EQ(fakes.prompt.messages.at(0).text,
-              S("The file ends inside a quoted field.\r\n\r\nNothing was imported."));
+    EXPECT_EQ(fakes.prompt.messages.at(0).text, S("The file ends inside a quoted field.\r\n\r\nNothing was imported."));
     EXPECT_EQ(count("SELECT count(*) FROM Recordings"), 3);
 }
 

@@ -26,8 +26,8 @@ TEST(ListStore, SaveKeepsTickedDropsUntickedAndKeepsWhatTitlesUse)
 
     QList<ListEntry> entries;
     for (const QString& item : start)
-        entries.append({item, !(item == QLatin1String("VHS") || item == QLatin1String("Hi8")
-                                || item == QLatin1String("MiniDV"))});
+        entries.append(
+            {item, !(item == QLatin1String("VHS") || item == QLatin1String("Hi8") || item == QLatin1String("MiniDV"))});
     entries.append({QStringLiteral("Kids' tapes"), true});
     entries.append({QStringLiteral("Betamax"), false}); // added and unticked again: never stored
     const QStringList kept = media.save(entries);
@@ -60,8 +60,10 @@ TEST(ListStore, EveryUnusedItemMayGoAndAFailedSaveStoresNothing)
     // One refused row undoes the whole save.
     sqlite3* plain = nullptr;
     sqlite3_open(QFile::encodeName(cat.path).constData(), &plain);
-    sqlite3_exec(plain, "CREATE TRIGGER no_boom BEFORE INSERT ON Categories WHEN new.Item = 'Boom' "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END", nullptr, nullptr, nullptr);
+    sqlite3_exec(plain,
+                 "CREATE TRIGGER no_boom BEFORE INSERT ON Categories WHEN new.Item = 'Boom' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                 nullptr, nullptr, nullptr);
     sqlite3_close(plain);
     QList<ListEntry> two{{QStringLiteral("Action"), true}, {QStringLiteral("Boom"), true}};
     EXPECT_NE(engineErrorOf([&] { categories.save(two); }).number, 0);

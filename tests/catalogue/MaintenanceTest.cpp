@@ -14,7 +14,6 @@ using namespace rs::test;
 
 namespace {
 
-
 // Runs statements with the catalogue's dialect, as the program itself would.
 void runWithDialect(const QString& path, const char* sql)
 {
@@ -88,7 +87,8 @@ TEST(Compact, RefusesAnExistingTargetOrASourceThatIsNoCatalogue)
     const QString target = dir.file(QStringLiteral("Out.mdb"));
     EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(text, target); }).number, 3343);
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(dir.file(QStringLiteral("None.mdb")), target); }).number, 3024);
+    EXPECT_EQ(engineErrorOf([&] { engine.compactDatabase(dir.file(QStringLiteral("None.mdb")), target); }).number,
+              3024);
     EXPECT_FALSE(QFile::exists(target));
 }
 

@@ -41,9 +41,9 @@ TEST(ShortenRecentPath, PosixPathsHaveNoDriveLetters)
 {
     const ShortenCase cases[] = {
         {"/srv/movies/home.mdb", "/srv/movies/home.mdb"},
-        {"/home/me/Collection12.mdb", "/home/me/Collection12.mdb"},        // 25 characters
+        {"/home/me/Collection12.mdb", "/home/me/Collection12.mdb"}, // 25 characters
         {"/home/me/videos/My Collection.mdb", "/.../videos/My Collection.mdb"},
-        {"/home/mine/Collection1.mdb", "/.../mine/Collection1.mdb"},       // 26 characters
+        {"/home/mine/Collection1.mdb", "/.../mine/Collection1.mdb"}, // 26 characters
         {"/x/A very long catalogue file name.mdb", "/x/A very long catalogue file name.mdb"},
         {"/media/usb/a.b/movies.mdb", "/media/usb/a.b/movies.mdb"},
     };
@@ -62,13 +62,12 @@ TEST(PushRecentFile, MovesEntriesDownAndKeepsEachPathOnce)
     const QString a = QStringLiteral("/d/a.mdb"), b = QStringLiteral("/d/b.mdb"), c = QStringLiteral("/d/c.mdb"),
                   d = QStringLiteral("/d/d.mdb"), x = QStringLiteral("/d/x.mdb");
     const Case cases[] = {
-        {{a, b, c, d}, "/d/x.mdb", true, {x, a, b, c}},       // new file: the last entry drops
-        {{a, b, c, d}, "/d/c.mdb", true, {c, a, b, d}},       // entry 3 moves up
-        {{a, b, c, d}, "/d/b.mdb", true, {b, a, c, d}},
-        {{a, b, c, d}, "/d/d.mdb", true, {d, a, b, c}},
-        {{a, b, c, d}, "/d/a.mdb", false, {a, b, c, d}},      // already entry 1
+        {{a, b, c, d}, "/d/x.mdb", true, {x, a, b, c}}, // new file: the last entry drops
+        {{a, b, c, d}, "/d/c.mdb", true, {c, a, b, d}}, // entry 3 moves up
+        {{a, b, c, d}, "/d/b.mdb", true, {b, a, c, d}},          {{a, b, c, d}, "/d/d.mdb", true, {d, a, b, c}},
+        {{a, b, c, d}, "/d/a.mdb", false, {a, b, c, d}},         // already entry 1
         {{a, {}, {}, {}}, "  /d/x.mdb  ", true, {x, a, {}, {}}}, // trimmed
-        {{a, b, {}, {}}, "   ", false, {a, b, {}, {}}},       // blank: nothing
+        {{a, b, {}, {}}, "   ", false, {a, b, {}, {}}},          // blank: nothing
         {RecentFileList{}, "/d/a.mdb", true, {a, {}, {}, {}}},
     };
     for (const Case& t : cases) {

@@ -39,9 +39,9 @@ TEST_F(RecordsetTest, TitleSortOpensOnItsFirstRecordWithTheEightFieldsInOrder)
     EXPECT_EQ(rs.absolutePosition(), 0);
     EXPECT_EQ(rs.field(0).toString(), QStringLiteral("Alien"));
     EXPECT_EQ(rs.field(7).toLongLong(), 3);
-    EXPECT_EQ(walkField(rs, 0), (QStringList{QStringLiteral("Alien"), QStringLiteral("eclair"),
-                                             QStringLiteral("Éclair"), QStringLiteral("O'Brien's [*] 100%"),
-                                             QStringLiteral("Vertigo")}));
+    EXPECT_EQ(walkField(rs, 0),
+              (QStringList{QStringLiteral("Alien"), QStringLiteral("eclair"), QStringLiteral("Éclair"),
+                           QStringLiteral("O'Brien's [*] 100%"), QStringLiteral("Vertigo")}));
 }
 
 TEST_F(RecordsetTest, MovesStopAtBothEndsAndLeaveNoCurrentRecordThere)
@@ -163,7 +163,8 @@ TEST_F(RecordsetTest, FindFirstAndNextWalkMatchesInSourceOrder)
     rs.findFirst(QStringLiteral("[Volume #] = '7'"));
     ASSERT_FALSE(rs.noMatch());
     QStringList seen{rs.field(0).toString()};
-    for (rs.findNext(QStringLiteral("[Volume #] = '7'")); !rs.noMatch(); rs.findNext(QStringLiteral("[Volume #] = '7'")))
+    for (rs.findNext(QStringLiteral("[Volume #] = '7'")); !rs.noMatch();
+         rs.findNext(QStringLiteral("[Volume #] = '7'")))
         seen << rs.field(0).toString();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Alien"), QStringLiteral("eclair"), QStringLiteral("Vertigo")}));
     EXPECT_EQ(engineErrorOf([&] { rs.field(0); }).number, 3021) << "a miss leaves no current record";
@@ -215,8 +216,12 @@ TEST_F(RecordsetTest, AddNewGivesTheCounterAtOnceAndUpdateStoresTheRecord)
     rs.addNew();
     const qint64 id = rs.field(7).toLongLong();
     EXPECT_EQ(id, 6);
-    const QString values[] = {QStringLiteral("Zulu"),  QStringLiteral("Michael Caine"), QStringLiteral("War"),
-                              QStringLiteral("VHS"),   QStringLiteral("21"),            QStringLiteral("Attic"),
+    const QString values[] = {QStringLiteral("Zulu"),
+                              QStringLiteral("Michael Caine"),
+                              QStringLiteral("War"),
+                              QStringLiteral("VHS"),
+                              QStringLiteral("21"),
+                              QStringLiteral("Attic"),
                               QStringLiteral("Notes with 'quotes' and [brackets]")};
     for (int i = 0; i < 7; ++i)
         rs.setField(i, values[i]);
@@ -357,7 +362,8 @@ TEST_F(RecordsetTest, ListItemsHoldFiftyCharactersLikeTheFieldsThatUseThem)
         auto ds = source(list);
         Recordset& rs = *ds->recordset();
         rs.addNew();
-        EXPECT_EQ(engineErrorOf([&] { rs.setField(0, QString(ListItemMaxLength + 1, u'x')); }).number, 3163) << list.toStdString();
+        EXPECT_EQ(engineErrorOf([&] { rs.setField(0, QString(ListItemMaxLength + 1, u'x')); }).number, 3163)
+            << list.toStdString();
         rs.setField(0, QString(ListItemMaxLength, u'x'));
         rs.update();
     }
@@ -434,8 +440,8 @@ TEST_F(RecordsetTest, RefreshingTheSameSourceStartsOverAndSeesEveryChangeSince)
     ds->setRecordSource(QStringLiteral("Categories"));
     ds->refresh();
     const int fields = ds->recordset()->fieldCount();
-    ASSERT_EQ(sqlite3_exec(ds->database()->handle(), "ALTER TABLE Categories ADD COLUMN Extra TEXT", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(ds->database()->handle(), "ALTER TABLE Categories ADD COLUMN Extra TEXT", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     ds->refresh();
     EXPECT_EQ(ds->recordset()->fieldCount(), fields + 1);

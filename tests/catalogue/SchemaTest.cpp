@@ -31,8 +31,10 @@ TEST(CatalogueSchema, RecordingsHoldsItsEightFieldsInOrderWithTheirSizes)
     for (const QString& list : {QStringLiteral("Categories"), QStringLiteral("Media")})
         EXPECT_EQ(plainRows(path, QStringLiteral("SELECT name, type FROM pragma_table_info('%1')").arg(list)),
                   QStringList{QStringLiteral("Item|VARCHAR(50)")});
-    EXPECT_EQ(plainRows(path, QStringLiteral("PRAGMA application_id")), QStringList{QString::number(CatalogueApplicationId)});
-    EXPECT_EQ(plainRows(path, QStringLiteral("PRAGMA user_version")), QStringList{QString::number(CatalogueSchemaVersion)});
+    EXPECT_EQ(plainRows(path, QStringLiteral("PRAGMA application_id")),
+              QStringList{QString::number(CatalogueApplicationId)});
+    EXPECT_EQ(plainRows(path, QStringLiteral("PRAGMA user_version")),
+              QStringList{QString::number(CatalogueSchemaVersion)});
     EXPECT_EQ(plainRows(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY rowid")),
               sortViewNames());
 }
@@ -93,9 +95,10 @@ TEST(CatalogueSchema, EachSortViewOrdersByItsFieldThenTitleThenRecIDFromAnIndex)
             prevTitle = title;
             prevId = id;
         }
-        const QStringList plan = plainRows(
-            path, QStringLiteral("EXPLAIN QUERY PLAN SELECT RecID FROM (SELECT * FROM %1)").arg(views.at(v)));
-        EXPECT_FALSE(plan.join(QLatin1Char(' ')).contains(QStringLiteral("TEMP B-TREE"))) << plan.join(QLatin1Char(';')).toStdString();
+        const QStringList plan =
+            plainRows(path, QStringLiteral("EXPLAIN QUERY PLAN SELECT RecID FROM (SELECT * FROM %1)").arg(views.at(v)));
+        EXPECT_FALSE(plan.join(QLatin1Char(' ')).contains(QStringLiteral("TEMP B-TREE")))
+            << plan.join(QLatin1Char(';')).toStdString();
     }
     auto title = openSource(engine, path, QStringLiteral("TitleSort"));
     EXPECT_EQ(walkField(*title->recordset(), 7), QString("3|6|7|5|4|2|1|8").split(QLatin1Char('|')));
@@ -132,7 +135,8 @@ TEST(CatalogueSchema, StandardSqliteToolReadsTablesAndViews)
         const char* expected;
     } cases[] = {
         {"SELECT [Video Title] FROM Recordings ORDER BY RecID", "Vertigo\nO'Brien's [*] 100%\nAlien\nÉclair\neclair\n"},
-        {"SELECT [Video Title], RecID FROM TitleSort", "Alien|3\neclair|5\nÉclair|4\nO'Brien's [*] 100%|2\nVertigo|1\n"},
+        {"SELECT [Video Title], RecID FROM TitleSort",
+         "Alien|3\neclair|5\nÉclair|4\nO'Brien's [*] 100%|2\nVertigo|1\n"},
         {"SELECT count(*) FROM VolumeSort", "5\n"},
     };
     for (const auto& c : cases) {

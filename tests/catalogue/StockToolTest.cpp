@@ -51,14 +51,24 @@ TEST(SortKeys, BinaryOrderOfKeysIsTheCatalogueOrder)
 {
     // Case pairs, accents, ligatures, characters whose capital or base is plain ASCII, marks,
     // digits, other scripts, trailing and inner blanks.
-    const QStringList pieces = QString::fromUtf8(
-        "a|A|á|Á|à|e|E|é|É|è|ê|ë|Ë|i|I|ı|İ|ï|o|O|ö|Ö|ø|Ø|œ|Œ|s|S|ß|ſ|š|Š|z|Z|ž|æ|Æ|ǰ|j|J|K|K|Å|Å|ñ|Ñ|"
-        "α|Α|ά|Ά|ω|Ω|д|Д|中|日|😀| |'|(|-|.|0|1|7|9|¿|×|÷|€|\t")
-                                     .split(QLatin1Char('|'));
-    QStringList texts = {QString(), QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("Alien"),
-                         QStringLiteral("alien "), QStringLiteral("ALIEN"), QString::fromUtf8("Éclair"),
-                         QStringLiteral("eclair"), QString::fromUtf8("Straße"), QStringLiteral("Strasse"),
-                         QString::fromUtf8("Æon"), QStringLiteral("Aon"), QStringLiteral("10"), QStringLiteral("9")};
+    const QStringList pieces =
+        QString::fromUtf8("a|A|á|Á|à|e|E|é|É|è|ê|ë|Ë|i|I|ı|İ|ï|o|O|ö|Ö|ø|Ø|œ|Œ|s|S|ß|ſ|š|Š|z|Z|ž|æ|Æ|ǰ|j|J|K|K|Å|Å|ñ|Ñ|"
+                          "α|Α|ά|Ά|ω|Ω|д|Д|中|日|😀| |'|(|-|.|0|1|7|9|¿|×|÷|€|\t")
+            .split(QLatin1Char('|'));
+    QStringList texts = {QString(),
+                         QStringLiteral(" "),
+                         QStringLiteral("  "),
+                         QStringLiteral("Alien"),
+                         QStringLiteral("alien "),
+                         QStringLiteral("ALIEN"),
+                         QString::fromUtf8("Éclair"),
+                         QStringLiteral("eclair"),
+                         QString::fromUtf8("Straße"),
+                         QStringLiteral("Strasse"),
+                         QString::fromUtf8("Æon"),
+                         QStringLiteral("Aon"),
+                         QStringLiteral("10"),
+                         QStringLiteral("9")};
     QRandomGenerator random(20261217);
     for (int i = 0; i < 700; ++i) {
         QString t;
@@ -73,7 +83,8 @@ TEST(SortKeys, BinaryOrderOfKeysIsTheCatalogueOrder)
     int mismatches = 0;
     for (int i = 0; i < texts.size(); ++i)
         for (int j = 0; j < texts.size(); ++j)
-            if (sign(jet::compareText(texts.at(i), texts.at(j))) != compareKeys(keys.at(i), keys.at(j)) && ++mismatches <= 5)
+            if (sign(jet::compareText(texts.at(i), texts.at(j))) != compareKeys(keys.at(i), keys.at(j))
+                && ++mismatches <= 5)
                 ADD_FAILURE() << "'" << texts.at(i).toStdString() << "' against '" << texts.at(j).toStdString() << "'";
     EXPECT_EQ(mismatches, 0);
 }
@@ -84,8 +95,9 @@ TEST(SortKeys, ValuesOfEveryTypeKeepTheirPlaceInTheOrder)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     jet::registerDialect(db);
-    Statement st(db, QStringLiteral("SELECT column1 FROM (VALUES (x'00'), ('b'), (NULL), (2.5), (''), ('A'), (x''), (-3)) "
-                                    "ORDER BY rs_sortkey(column1)"));
+    Statement st(db,
+                 QStringLiteral("SELECT column1 FROM (VALUES (x'00'), ('b'), (NULL), (2.5), (''), ('A'), (x''), (-3)) "
+                                "ORDER BY rs_sortkey(column1)"));
     QStringList order;
     while (st.step())
         order << (st.value(0).isNull() ? QStringLiteral("null") : st.value(0).toString());
@@ -130,8 +142,9 @@ TEST(StockTool, TitlesItWritesAreInOrderAtTheNextOpenAndTheFileStaysSound)
          "Alien|eclair|Éclair|O'Brien's [*] 100%|Vertigo", "2|5|40|3|1", "RecID = 40"},
         {"new row id", "UPDATE Recordings SET rowid = 50 WHERE RecID = 1",
          "Alien|eclair|Éclair|O'Brien's [*] 100%|Vertigo", "2|5|4|3|50", "RecID = 50"},
-        {"replace a title", "INSERT OR REPLACE INTO Recordings (RecID, [Video Title], [Category Type]) "
-                            "VALUES (2, 'Zelig', 'Comedy')",
+        {"replace a title",
+         "INSERT OR REPLACE INTO Recordings (RecID, [Video Title], [Category Type]) "
+         "VALUES (2, 'Zelig', 'Comedy')",
          "Alien|eclair|Éclair|Vertigo|Zelig", "2|5|4|3|1", "[Video Title] = 'zelig'"},
         {"replace onto another RecID", "UPDATE OR REPLACE Recordings SET RecID = 4 WHERE RecID = 1",
          "Alien|eclair|O'Brien's [*] 100%|Vertigo", "2|5|3|4", "RecID = 4"},
@@ -164,7 +177,10 @@ TEST(StockTool, TitlesItWritesAreInOrderAtTheNextOpenAndTheFileStaysSound)
         }
         EXPECT_EQ(checks(path), Ok) << "after the program's next open";
         // The tool lists the saved sort queries in the program's order.
-        EXPECT_EQ(cli(path, QStringLiteral("SELECT RecID FROM TitleSort")).trimmed().split(QLatin1Char('\n')).join(QLatin1Char('|')),
+        EXPECT_EQ(cli(path, QStringLiteral("SELECT RecID FROM TitleSort"))
+                      .trimmed()
+                      .split(QLatin1Char('\n'))
+                      .join(QLatin1Char('|')),
                   ids);
         EXPECT_EQ(cli(path, QStringLiteral("SELECT count(*) FROM rs_SortKeys WHERE Stale")), QStringLiteral("0\n"));
     }
@@ -195,8 +211,10 @@ TEST(StockTool, FindsEveryTitleOfAGeneratedCatalogueByEqualityAndPassesItsChecks
     for (const QString& star : stars) {
         QString literal = star;
         literal.replace(QLatin1Char('\''), QStringLiteral("''"));
-        const QString count = cli(path, QStringLiteral("SELECT count(*) FROM Recordings WHERE [Star(s)] = '%1'").arg(literal));
-        EXPECT_EQ(count, cli(path, QStringLiteral("SELECT count(*) FROM Recordings WHERE +[Star(s)] = '%1'").arg(literal)));
+        const QString count =
+            cli(path, QStringLiteral("SELECT count(*) FROM Recordings WHERE [Star(s)] = '%1'").arg(literal));
+        EXPECT_EQ(count,
+                  cli(path, QStringLiteral("SELECT count(*) FROM Recordings WHERE +[Star(s)] = '%1'").arg(literal)));
         EXPECT_NE(count, QStringLiteral("0\n")) << star.toStdString();
     }
     // The template the build ships, too.
@@ -225,9 +243,11 @@ TEST(ProgramWrites, RecordSetAndPlainSqlKeepTheSortOrdersRight)
     ds->database()->exec(QStringLiteral("UPDATE Recordings SET [Video Title] = 'Zorro' WHERE RecID = 1"));
     EXPECT_EQ(titleOrder(engine, path), QString::fromUtf8("Ábaco|eclair|Éclair|O'Brien's [*] 100%|Zorro"));
     // Even a statement run past the engine's own write paths is in order at the next read.
-    Statement(ds->database()->handle(), QStringLiteral("UPDATE Recordings SET [Video Title] = 'Ça' WHERE RecID = 2")).step();
+    Statement(ds->database()->handle(), QStringLiteral("UPDATE Recordings SET [Video Title] = 'Ça' WHERE RecID = 2"))
+        .step();
     EXPECT_EQ(titleOrder(engine, path), QString::fromUtf8("Ábaco|Ça|eclair|Éclair|Zorro"));
-    EXPECT_EQ(plainQuery(path, QStringLiteral("SELECT count(*) FROM rs_SortKeys WHERE Stale")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(plainQuery(path, QStringLiteral("SELECT count(*) FROM rs_SortKeys WHERE Stale")),
+              QStringList{QStringLiteral("0")});
     engine.closeDefaultWorkspace();
     EXPECT_EQ(checks(path), Ok);
 }

@@ -117,7 +117,8 @@ TEST_F(TitleEditor, AddTitleStoresTrimmedValuesAndCloses)
     EXPECT_EQ(e.property("tag").toString(), QStringLiteral("REFRESH"));
     EXPECT_EQ(e.savedKeys(), std::vector<qint64>{7});
     EXPECT_FALSE(e.isVisible());
-    EXPECT_EQ(cliRows(cat.path, kRows), QStringList{QStringLiteral("Annie Hall|Diane Keaton|Drama|DVD|12||Oscar's best")});
+    EXPECT_EQ(cliRows(cat.path, kRows),
+              QStringList{QStringLiteral("Annie Hall|Diane Keaton|Drama|DVD|12||Oscar's best")});
 }
 
 TEST_F(TitleEditor, EveryRefusedCharacterIsSwallowedInEveryTextBox)
@@ -145,7 +146,8 @@ TEST_F(TitleEditor, PastedRefusedCharactersAndOverlongTextAreTakenOut)
     QTest::keyClick(box(VideoTitle), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(text(VideoTitle), QStringLiteral("Star Wars 4"));
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
-    EXPECT_EQ(fakes.prompt.messages[0].text, QStringLiteral("The double-quote character cannot be used in the text field."));
+    EXPECT_EQ(fakes.prompt.messages[0].text,
+              QStringLiteral("The double-quote character cannot be used in the text field."));
 
     box(Notes)->setFocus();
     QTest::keyClick(box(Notes), Qt::Key_V, Qt::ControlModifier);
@@ -232,9 +234,9 @@ TEST_F(TitleEditor, AddVolumeLocksMediaAndLocationAndCancelKeepsThem)
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(e.property("tag").toString(), QStringLiteral("REFRESH"));
     EXPECT_EQ(e.savedKeys(), (std::vector<qint64>{7, 8, 9}));
-    EXPECT_EQ(cliRows(cat.path, kRows),
-              (QStringList{QStringLiteral("Dune||Drama|VHS|20|Shelf 9|"), QStringLiteral("Akira||Comedy|VHS|20|Shelf 9|"),
-                           QStringLiteral("Metropolis||Comedy|VHS|20|Shelf 9|")}));
+    EXPECT_EQ(cliRows(cat.path, kRows), (QStringList{QStringLiteral("Dune||Drama|VHS|20|Shelf 9|"),
+                                                     QStringLiteral("Akira||Comedy|VHS|20|Shelf 9|"),
+                                                     QStringLiteral("Metropolis||Comedy|VHS|20|Shelf 9|")}));
 }
 
 TEST_F(TitleEditor, NewVolumePromptCancelledGivesCancel)
@@ -309,8 +311,8 @@ TEST_F(TitleEditor, FailedSaveKeepsTheEditorAndStoresNothing)
         frmRSData& e = open(QStringLiteral("EditTitle"));
         type(Location, QStringLiteral("Vault"));
         c.breakIt();
-        const QStringList before = QFile::exists(cat.path) ? cliRows(cat.path, QStringLiteral("SELECT * FROM Recordings"))
-                                                           : QStringList();
+        const QStringList before =
+            QFile::exists(cat.path) ? cliRows(cat.path, QStringLiteral("SELECT * FROM Recordings")) : QStringList();
         e.cmdData(0)->click();
         ASSERT_EQ(fakes.prompt.messages.size(), 1);
         EXPECT_EQ(fakes.prompt.messages[0].title, QStringLiteral("Data was not saved..."));

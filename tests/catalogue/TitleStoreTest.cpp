@@ -113,9 +113,11 @@ TEST(TitleStore, FileDeletedUnderTheProgramIsNotWrittenAsIfSaved)
     OpenCatalogue cat(dir, editRows());
     TitleStore store(cat.db());
     ASSERT_TRUE(QFile::remove(cat.path));
-    for (const auto& write : std::initializer_list<std::function<void()>>{
-             [&] { store.add(record("Lost")); }, [&] { store.change(1, record("Lost")); },
-             [&] { store.remove(1); }, [&] { store.removeVolume(QStringLiteral("7")); }}) {
+    for (const auto& write :
+         std::initializer_list<std::function<void()>>{[&] { store.add(record("Lost")); },
+                                                      [&] { store.change(1, record("Lost")); },
+                                                      [&] { store.remove(1); },
+                                                      [&] { store.removeVolume(QStringLiteral("7")); }}) {
         const auto e = engineErrorOf(write);
         EXPECT_EQ(e.number, 3024);
         EXPECT_EQ(e.description, QStringLiteral("Could not find file '%1'.").arg(cat.path));
@@ -132,9 +134,11 @@ TEST(TitleStore, ReadOnlyCatalogueIsNotChanged)
     TitleStore store(cat.db());
     ASSERT_TRUE(QFile::setPermissions(cat.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QStringList before = cliRows(cat.path, QStringLiteral("SELECT * FROM Recordings"));
-    for (const auto& write : std::initializer_list<std::function<void()>>{
-             [&] { store.add(record("Lost")); }, [&] { store.change(1, record("Lost")); },
-             [&] { store.remove(1); }, [&] { store.removeVolume(QStringLiteral("7")); }}) {
+    for (const auto& write :
+         std::initializer_list<std::function<void()>>{[&] { store.add(record("Lost")); },
+                                                      [&] { store.change(1, record("Lost")); },
+                                                      [&] { store.remove(1); },
+                                                      [&] { store.removeVolume(QStringLiteral("7")); }}) {
         const auto e = engineErrorOf(write);
         EXPECT_EQ(e.number, 3027);
         EXPECT_EQ(e.description, QStringLiteral("Cannot update: '%1' is read-only.").arg(cat.path));
@@ -165,10 +169,22 @@ TEST(PlaceRecord, SetMatchesAFreshRunAfterEachChange)
         const std::vector<Step> steps{
             {[&] { return store.add(record("Annie Hall", "3", "Blu-ray")); }},
             {[&] { return store.add(record("zulu", "30")); }},
-            {[&] { store.change(4, record("Amadeus", "1", "VHS")); return qint64(4); }},   // moves up, stays in A-C
-            {[&] { store.change(2, record("Xanadu", "12", "VHS")); return qint64(2); }},   // leaves the A-C view
-            {[&] { store.change(1, record("Bambi", "7")); return qint64(1); }},            // enters the A-C view
-            {[&] { store.change(1, record("Bambi", "7")); return qint64(1); }},            // unchanged order
+            {[&] {
+                store.change(4, record("Amadeus", "1", "VHS"));
+                return qint64(4);
+            }}, // moves up, stays in A-C
+            {[&] {
+                store.change(2, record("Xanadu", "12", "VHS"));
+                return qint64(2);
+            }}, // leaves the A-C view
+            {[&] {
+                store.change(1, record("Bambi", "7"));
+                return qint64(1);
+            }}, // enters the A-C view
+            {[&] {
+                store.change(1, record("Bambi", "7"));
+                return qint64(1);
+            }}, // unchanged order
         };
         for (const Step& s : steps) {
             const qint64 key = s.change();

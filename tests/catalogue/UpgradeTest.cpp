@@ -77,8 +77,10 @@ QString makeRevision1Catalogue(const TempFolder& dir, const QString& name, const
     jet::registerDialect(db);
     EXPECT_EQ(sqlite3_exec(db, "PRAGMA page_size = 4096; PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, QByteArray(QByteArray("BEGIN;") + Revision1Schema).constData(), nullptr, nullptr, nullptr),
-              SQLITE_OK) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_exec(db, QByteArray(QByteArray("BEGIN;") + Revision1Schema).constData(), nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Recordings VALUES (?,?,?,?,?,?,?,NULL)", -1, &st, nullptr);
     for (const TitleRow& r : rows) {
@@ -91,8 +93,8 @@ QString makeRevision1Catalogue(const TempFolder& dir, const QString& name, const
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    sqlite3_exec(db, "DELETE FROM Recordings WHERE RecID > (SELECT max(RecID) - 2 FROM Recordings); COMMIT;",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "DELETE FROM Recordings WHERE RecID > (SELECT max(RecID) - 2 FROM Recordings); COMMIT;", nullptr,
+                 nullptr, nullptr);
     sqlite3_close(db);
     return path;
 }
@@ -105,9 +107,10 @@ QString cli(const QString& path, const QString& sql)
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
-const QString AllData = QStringLiteral("SELECT 'R', * FROM Recordings UNION ALL SELECT 'C', Item, rowid, 0, 0, 0, 0, 0, 0 "
-                                       "FROM Categories UNION ALL SELECT 'M', Item, rowid, 0, 0, 0, 0, 0, 0 FROM Media "
-                                       "UNION ALL SELECT 'S', name, seq, 0, 0, 0, 0, 0, 0 FROM sqlite_sequence");
+const QString AllData =
+    QStringLiteral("SELECT 'R', * FROM Recordings UNION ALL SELECT 'C', Item, rowid, 0, 0, 0, 0, 0, 0 "
+                   "FROM Categories UNION ALL SELECT 'M', Item, rowid, 0, 0, 0, 0, 0, 0 FROM Media "
+                   "UNION ALL SELECT 'S', name, seq, 0, 0, 0, 0, 0, 0 FROM sqlite_sequence");
 
 QStringList leftovers(const TempFolder& dir)
 {
@@ -136,7 +139,8 @@ TEST(Upgrade, BringsATodaysCatalogueUpToDateInPlace)
 
     // Titles in the program's order, equal titles by RecID.
     QList<QPair<QString, qint64>> titles;
-    for (const QString& row : plainRows(path, QStringLiteral("SELECT [Video Title], RecID FROM Recordings ORDER BY RecID")))
+    for (const QString& row :
+         plainRows(path, QStringLiteral("SELECT [Video Title], RecID FROM Recordings ORDER BY RecID")))
         titles.append({row.section(QLatin1Char('|'), 0, 0), row.section(QLatin1Char('|'), 1).toLongLong()});
     std::stable_sort(titles.begin(), titles.end(),
                      [](const auto& a, const auto& b) { return jet::compareText(a.first, b.first) < 0; });
@@ -242,7 +246,8 @@ TEST(Upgrade, KilledAtAnyMomentLeavesACatalogueThatOpens)
         p.waitForFinished(10000);
         const QStringList files = leftovers(dir);
         workLeft += files.size() > 2 ? 1 : 0;
-        const bool upgraded = plainQuery(path, QStringLiteral("PRAGMA user_version")).value(0).toInt() == CatalogueSchemaVersion;
+        const bool upgraded =
+            plainQuery(path, QStringLiteral("PRAGMA user_version")).value(0).toInt() == CatalogueSchemaVersion;
         (upgraded ? afterSwap : beforeSwap) += 1;
         EXPECT_EQ(plainRows(path, AllData), data) << "trial " << trial << ": the file is wholly old or wholly new";
 

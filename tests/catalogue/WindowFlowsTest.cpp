@@ -1,12 +1,12 @@
 // The data file commands driven through the real main window's menus, offscreen.
 #include "AppFixture.h"
-#include "PrintQt.h"
 #include "CatalogueFixture.h"
+#include "PrintQt.h"
 #include "TempFolder.h"
-#include "browse/BrowseGridModel.h"
 #include "browse/BrowseCommands.h"
-#include "browse/ui/SortSearchBar.h"
+#include "browse/BrowseGridModel.h"
 #include "browse/ui/BrowsePanel.h"
+#include "browse/ui/SortSearchBar.h"
 #include "catalogue/DataFileCommands.h"
 #include "catalogue/RecentFiles.h"
 #include "catalogue/Schema.h"
@@ -26,7 +26,6 @@ using namespace rs;
 namespace {
 
 const QString kGridHelp = QStringLiteral("Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid");
-
 
 class WindowFlows : public test::AppTest {
 protected:

@@ -66,7 +66,8 @@ TEST(FileDialog, NewRefusesANameInAMissingFolderAndTakesAPatternAsAFilter)
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(prompt.messages[0].title, QStringLiteral("Create New File"));
-    EXPECT_EQ(prompt.messages[0].text, missing + QStringLiteral("\r\nPath does not exist.\r\nCheck the path and try again."));
+    EXPECT_EQ(prompt.messages[0].text,
+              missing + QStringLiteral("\r\nPath does not exist.\r\nCheck the path and try again."));
 
     const QString wanted = QDir::toNativeSeparators(dir.file(QStringLiteral("movies.mdb")));
     nameBox(dialog)->setText(wanted);

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace rs;
 
@@ -58,16 +58,18 @@ TEST(InstanceLock, OneLockPerUser)
 
 TEST(PaperSizes, CodesMapToRealSheets)
 {
-    struct Case { int code; QPageSize::PageSizeId id; };
-    const Case cases[] = {{1, QPageSize::Letter}, {5, QPageSize::Legal}, {8, QPageSize::A3},
-                          {9, QPageSize::A4}, {11, QPageSize::A5}, {20, QPageSize::Comm10E},
-                          {27, QPageSize::DLE}, {66, QPageSize::A2}};
+    struct Case {
+        int code;
+        QPageSize::PageSizeId id;
+    };
+    const Case cases[] = {{1, QPageSize::Letter}, {5, QPageSize::Legal},    {8, QPageSize::A3},   {9, QPageSize::A4},
+                          {11, QPageSize::A5},    {20, QPageSize::Comm10E}, {27, QPageSize::DLE}, {66, QPageSize::A2}};
     for (const Case& c : cases) {
         const auto id = pageSizeForPaperCode(c.code);
         ASSERT_TRUE(id.has_value()) << c.code;
         EXPECT_EQ(*id, c.id) << c.code;
     }
-    EXPECT_FALSE(paperSizeForCode(48).has_value()); // reserved
+    EXPECT_FALSE(paperSizeForCode(48).has_value());  // reserved
     EXPECT_FALSE(paperSizeForCode(256).has_value()); // custom: no fixed sheet
     EXPECT_TRUE(isValidPaperCode(256));
     EXPECT_FALSE(isValidPaperCode(69));

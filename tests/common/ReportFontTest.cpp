@@ -17,7 +17,8 @@ TEST(ReportFont, LabelsInThePreviewAndPreferencesForms)
         {{QStringLiteral("Arial"), 10, QStringLiteral("Bold")}, "Arial, 10pt., Bold", "Arial - 10 pt. - Bold"},
         {{QStringLiteral("Arial"), 11, QStringLiteral("Normal")}, "Arial, 11pt., Normal", "Arial - 11 pt. - Normal"},
         // Point sizes are kept as chosen, not rounded through screen pixels.
-        {{QStringLiteral("Times New Roman"), 10.5, QStringLiteral("Normal")}, "Times New Roman, 10.5pt., Normal",
+        {{QStringLiteral("Times New Roman"), 10.5, QStringLiteral("Normal")},
+         "Times New Roman, 10.5pt., Normal",
          "Times New Roman - 10.5 pt. - Normal"},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,10 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 TEST(Val, TakesTheLeadingNumber)
 {
-    struct Case { const char* text; double expected; };
+    struct Case {
+        const char* text;
+        double expected;
+    };
     const Case cases[] = {
         {"", 0},
         {"12", 12},
@@ -57,9 +60,12 @@ TEST(Val, NumberBeyondADoubleOverflowsEveryWholeNumberConversion)
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
 {
-    struct Case { double value; double expected; };
-    const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},  {3.5, 4},   {2.4, 2},  {2.6, 3},
-                          {-0.5, 0},  {-1.5, -2}, {-2.5, -2}, {-2.6, -3}, {7, 7},    {1.4999, 1}};
+    struct Case {
+        double value;
+        double expected;
+    };
+    const Case cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {3.5, 4},   {2.4, 2}, {2.6, 3},
+                          {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {-2.6, -3}, {7, 7},   {1.4999, 1}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(RoundHalfEven(c.value), c.expected) << c.value;
 }
@@ -80,13 +86,17 @@ TEST(ToInt16, RoundsAndRefusesOverflow)
 
 TEST(ToBool, AcceptsTruthWordsAndNumbersOnly)
 {
-    struct Case { const char* text; std::optional<bool> expected; };
+    struct Case {
+        const char* text;
+        std::optional<bool> expected;
+    };
     const Case cases[] = {
-        {"True", true},   {"true", true},   {"TRUE", true},   {" True ", true}, {"False", false},
-        {"false", false}, {"-1", true},     {"1", true},      {"0", false},     {"2.5", true},
-        {"0.0", false},   {"&H0", false},   {"&H1", true},    {"-0", false},    {" 0 ", false},
-        {"", std::nullopt}, {"yes", std::nullopt}, {"ONE", std::nullopt}, {"1abc", std::nullopt},
-        {"Truex", std::nullopt}, {"1 2", std::nullopt},
+        {"True", true},        {"true", true},        {"TRUE", true},         {" True ", true},
+        {"False", false},      {"false", false},      {"-1", true},           {"1", true},
+        {"0", false},          {"2.5", true},         {"0.0", false},         {"&H0", false},
+        {"&H1", true},         {"-0", false},         {" 0 ", false},         {"", std::nullopt},
+        {"yes", std::nullopt}, {"ONE", std::nullopt}, {"1abc", std::nullopt}, {"Truex", std::nullopt},
+        {"1 2", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToBool(S(c.text)), c.expected) << c.text;
@@ -94,10 +104,13 @@ TEST(ToBool, AcceptsTruthWordsAndNumbersOnly)
 
 TEST(IsNumericText, WholeTextMustBeANumber)
 {
-    struct Case { const char* text; bool expected; };
-    const Case cases[] = {{"12", true},    {" 12 ", true}, {"-1.5e3", true}, {".5", true},  {"&H1F", true},
-                          {"12x", false},  {"", false},    {"-", false},     {".", false},  {"&H", false},
-                          {"1e", false},   {"abc", false}, {"1 000", false}};
+    struct Case {
+        const char* text;
+        bool expected;
+    };
+    const Case cases[] = {{"12", true},   {" 12 ", true}, {"-1.5e3", true}, {".5", true}, {"&H1F", true},
+                          {"12x", false}, {"", false},    {"-", false},     {".", false}, {"&H", false},
+                          {"1e", false},  {"abc", false}, {"1 000", false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsNumericText(S(c.text)), c.expected) << c.text;
 }

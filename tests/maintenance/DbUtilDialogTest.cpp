@@ -88,8 +88,9 @@ TEST(DbUtilDialog, SetsItselfUpForTheActionOnFirstShow)
         EXPECT_EQ(child<QPushButton>(w, "cmdDBUtil_0")->toolTip(), QString::fromLatin1(c.tip));
         EXPECT_EQ(child<QPushButton>(w, "cmdDBUtil_1")->toolTip(),
                   QStringLiteral(" Cancel the procedure and return to main form "));
-        EXPECT_TRUE(child<QPlainTextEdit>(w, "txtExplain")->toPlainText().startsWith(
-            QStringLiteral("1.  You should ALWAYS have a current backup of the file being ")));
+        EXPECT_TRUE(child<QPlainTextEdit>(w, "txtExplain")
+                        ->toPlainText()
+                        .startsWith(QStringLiteral("1.  You should ALWAYS have a current backup of the file being ")));
         EXPECT_EQ(listed(w), (QStringList{QStringLiteral("A.mdb"), QStringLiteral("b.MDB")}));
         EXPECT_FALSE(child<QLabel>(w, "lblAction")->isVisible());
         EXPECT_EQ(w.folder(), QFileInfo(d.dir.path()).absoluteFilePath());
@@ -227,8 +228,9 @@ TEST(DbUtilProgram, CompactsThenRepairsInTheFolderOfTheFileProcessed)
     ASSERT_EQ(u.fakes.prompt.messages.size(), 1);
     const Message& done = u.fakes.prompt.messages[0];
     EXPECT_EQ(done.title, QStringLiteral("COMPACT complete!"));
-    EXPECT_EQ(done.text, QStringLiteral("The file --- ") + path + QStringLiteral("\r\nhas been successfully processed.\r\n\r\n"
-                                                                               "\tOriginal size  =  ")
+    EXPECT_EQ(done.text, QStringLiteral("The file --- ") + path
+                             + QStringLiteral("\r\nhas been successfully processed.\r\n\r\n"
+                                              "\tOriginal size  =  ")
                              + before + QStringLiteral("KB\r\n\tCompacted size  =  ")
                              + QString::number(qRound(QFileInfo(path).size() / 1024.0)) + QStringLiteral("KB"));
     EXPECT_EQ(titleRows(path).size(), 10);
@@ -279,8 +281,9 @@ TEST(DbUtilProgram, ReportsAFileAnotherProgramIsChanging)
     EXPECT_EQ(u.fakes.prompt.messages[1].title, QStringLiteral("File Repair Failed"));
     EXPECT_EQ(u.fakes.prompt.messages[1].icon, MsgIcon::Critical);
     EXPECT_EQ(u.fakes.prompt.messages[1].text,
-              QStringLiteral("Repair of ") + path + QStringLiteral(" was unsuccessful!\rError number: 3045\rCould not use '")
-                  + path + QStringLiteral("'; the file is already in use by another process."));
+              QStringLiteral("Repair of ") + path
+                  + QStringLiteral(" was unsuccessful!\rError number: 3045\rCould not use '") + path
+                  + QStringLiteral("'; the file is already in use by another process."));
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(titleRows(path).size(), 29);
@@ -332,8 +335,8 @@ TEST(DbUtilProgram, EveryControlAnswersWhatsThis)
     u.make(QString());
     for (QWidget* c : u.window->findChildren<QWidget*>()) {
         const QString name = c->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || c->parentWidget()->objectName().startsWith(QLatin1String("qt_"))
-            || c->focusPolicy() == Qt::NoFocus)
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))
+            || c->parentWidget()->objectName().startsWith(QLatin1String("qt_")) || c->focusPolicy() == Qt::NoFocus)
             continue;
         EXPECT_FALSE(c->whatsThis().isEmpty()) << name.toStdString();
     }

@@ -56,7 +56,10 @@ QPair<int, QByteArray> fingerprint(const QString& path)
     return {count, hash.result()};
 }
 
-bool isWorkingFile(const QString& name) { return name == QLatin1String("~tmpdata.mdb") || name.endsWith(QLatin1String(".repair")); }
+bool isWorkingFile(const QString& name)
+{
+    return name == QLatin1String("~tmpdata.mdb") || name.endsWith(QLatin1String(".repair"));
+}
 
 struct Figures {
     int killedMidway = 0;
@@ -110,8 +113,8 @@ void campaign(const QString& op, quint32 seed)
     std::printf("[ campaign ] %s of %d titles: one run %lld ms; %d kills mid-run, %d runs finished before the "
                 "kill; working files found after kills: %d, all cleared by the next run; every check found "
                 "%d titles with the original digest\n",
-                qPrintable(op), Titles, span / 1000, figures.killedMidway, figures.finishedFirst,
-                figures.leftoversSeen, Titles);
+                qPrintable(op), Titles, span / 1000, figures.killedMidway, figures.finishedFirst, figures.leftoversSeen,
+                Titles);
     EXPECT_GT(figures.killedMidway, Kills / 2);
 }
 

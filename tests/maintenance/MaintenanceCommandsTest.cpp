@@ -4,10 +4,10 @@
 #include "EngineTestSupport.h"
 #include "Fakes.h"
 #include "MaintenanceSupport.h"
-#include "catalogue/Engine.h"
-#include "common/ProcessState.h"
 #include "RecordingHost.h"
 #include "catalogue/DataFileCommands.h"
+#include "catalogue/Engine.h"
+#include "common/ProcessState.h"
 #include "maintenance/UtilitiesMenuHost.h"
 #include "maintenance/ui/MaintenanceCommands.h"
 #include "maintenance/ui/frmDBUtil.h"
@@ -94,15 +94,15 @@ TEST(MaintenanceCommands, CompactsTheOpenFileAndOpensItAgain)
     EXPECT_EQ(done.title, QStringLiteral("COMPACT complete!"));
     EXPECT_EQ(done.icon, MsgIcon::Information);
     EXPECT_EQ(done.text, QStringLiteral("The file --- ") + f.path
-                             + QStringLiteral("\r\nhas been successfully processed.\r\n\r\n\tOriginal size  =  ") + oldKb
-                             + QStringLiteral("KB\r\n\tCompacted size  =  ")
+                             + QStringLiteral("\r\nhas been successfully processed.\r\n\r\n\tOriginal size  =  ")
+                             + oldKb + QStringLiteral("KB\r\n\tCompacted size  =  ")
                              + QString::number(qRound(QFileInfo(f.path).size() / 1024.0))
                              + QStringLiteral("KB\r\n\r\nThe file will now be reopened for your use."));
     EXPECT_EQ(f.host.holdItMessages, QStringList{QStringLiteral("\r\nCompacting the data file:\r\n") + f.path
                                                  + QStringLiteral("\r\n\r\nDO NOT INTERRUPT!")});
     EXPECT_EQ(f.host.calls.mid(f.host.calls.size() - 4),
-              (QStringList{QStringLiteral("ProgInit(1)"), QStringLiteral("applyPreferredSort"), QStringLiteral("focusGrid"),
-                           QStringLiteral("EnableMenus")}));
+              (QStringList{QStringLiteral("ProgInit(1)"), QStringLiteral("applyPreferredSort"),
+                           QStringLiteral("focusGrid"), QStringLiteral("EnableMenus")}));
     EXPECT_EQ(f.host.fileAtProgInit, f.path);
     EXPECT_EQ(f.state.currentFile, f.path);
     EXPECT_EQ(f.data1.recordset()->recordCount(), 5);
@@ -116,15 +116,20 @@ TEST(MaintenanceCommands, AFailedCloseAbortsBeforeAnyWork)
 {
     Fixture f;
     f.menu.forcedTag = QStringLiteral("3045");
-    const QByteArray before = [&] { QFile file(f.path); file.open(QIODevice::ReadOnly); return file.readAll(); }();
+    const QByteArray before = [&] {
+        QFile file(f.path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
     f.pick(QStringLiteral("Movies.mdb"));
     f.commands().mnuToolsUtilRepair();
     ASSERT_EQ(f.fakes.prompt.messages.size(), 2);
     const Message& m = f.fakes.prompt.messages[1];
     EXPECT_EQ(m.title, QStringLiteral("Aborting procedure..."));
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Unable to close the currently opened file:\r\n") + f.path
-                                  + QStringLiteral("\r\n\r\nThis procedure requires EXCLUSIVE use of the file ... please "
-                                                   "investigate the error shown and try again.\r\nError #3045 - ")));
+    EXPECT_TRUE(
+        m.text.startsWith(QStringLiteral("Unable to close the currently opened file:\r\n") + f.path
+                          + QStringLiteral("\r\n\r\nThis procedure requires EXCLUSIVE use of the file ... please "
+                                           "investigate the error shown and try again.\r\nError #3045 - ")));
     EXPECT_TRUE(f.host.holdItMessages.isEmpty());
     EXPECT_TRUE(f.state.currentFile.isEmpty());
     EXPECT_EQ(f.host.calls.last(), QStringLiteral("EnableMenus"));
@@ -167,11 +172,12 @@ TEST(MaintenanceCommands, ARepairWhoseCompactionFailsWarnsAndDoesNotReopen)
                                    QStringLiteral("File error"), QStringLiteral("Errors were reported...")}));
     EXPECT_EQ(f.fakes.prompt.messages.last().text,
               QStringLiteral("The file --- ") + f.path
-                  + QStringLiteral("\r\nwas successfully repaired but the subsequent 'Compact file' procedure failed."
-                                   "\r\n\r\nYou may need to run this procedure again if the file fails to open properly "
-                                   "within the Reelshelf application."));
-    EXPECT_EQ(f.host.holdItMessages.last(),
-              QStringLiteral("Compacting the REPAIRed data file:\r\n") + f.path + QStringLiteral("\r\n\r\nDO NOT INTERRUPT!"));
+                  + QStringLiteral(
+                      "\r\nwas successfully repaired but the subsequent 'Compact file' procedure failed."
+                      "\r\n\r\nYou may need to run this procedure again if the file fails to open properly "
+                      "within the Reelshelf application."));
+    EXPECT_EQ(f.host.holdItMessages.last(), QStringLiteral("Compacting the REPAIRed data file:\r\n") + f.path
+                                                + QStringLiteral("\r\n\r\nDO NOT INTERRUPT!"));
     EXPECT_TRUE(f.state.currentFile.isEmpty());
     EXPECT_EQ(f.host.fileAtProgInit, QString());
     EXPECT_EQ(titleRows(f.path).size(), 5);

@@ -10,16 +10,17 @@ namespace rs::test {
 
 QList<TitleRow> generatedRows(int n)
 {
-    static const QStringList categories = {QStringLiteral("Drama"), QStringLiteral("Comedy"), QStringLiteral("Western")};
+    static const QStringList categories = {QStringLiteral("Drama"), QStringLiteral("Comedy"),
+                                           QStringLiteral("Western")};
     static const QStringList media = {QStringLiteral("DVD"), QStringLiteral("VHS"), QStringLiteral("LaserDisc")};
     QRandomGenerator rng(7);
     QList<TitleRow> rows;
     rows.reserve(n);
     for (int i = 0; i < n; ++i) {
         const int notes = int(rng.bounded(300));
-        rows.append({QStringLiteral("Title %1 %2").arg(i).arg(rng.bounded(100000)), QStringLiteral("Star %1").arg(i % 311),
-                     categories.at(i % categories.size()), media.at(i % media.size()), QString::number(i / 3 + 1),
-                     QStringLiteral("Shelf %1").arg(i % 17),
+        rows.append({QStringLiteral("Title %1 %2").arg(i).arg(rng.bounded(100000)),
+                     QStringLiteral("Star %1").arg(i % 311), categories.at(i % categories.size()),
+                     media.at(i % media.size()), QString::number(i / 3 + 1), QStringLiteral("Shelf %1").arg(i % 17),
                      notes < 100 ? QString() : QString(notes, QChar(u'a' + i % 26))});
     }
     return rows;
@@ -57,7 +58,9 @@ QList<QPair<int, int>> recordingLeaves(const QString& path)
 {
     QList<QPair<int, int>> leaves;
     eachRow(path, "SELECT pageno, ncell FROM dbstat WHERE name = 'Recordings' AND pagetype = 'leaf' ORDER BY path",
-            [&](sqlite3_stmt* st) { leaves.append({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)}); });
+            [&](sqlite3_stmt* st) {
+                leaves.append({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)});
+            });
     return leaves;
 }
 

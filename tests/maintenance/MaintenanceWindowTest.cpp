@@ -63,7 +63,8 @@ TEST_F(MaintenanceWindow, CompactingTheOpenFileReopensItWithItsTitles)
     pick(QFileInfo(path).absolutePath(), QStringLiteral("Movies.mdb"));
     win().menus().mnuToolsUtilCompact->trigger();
     EXPECT_EQ(modalRuns.last(), QStringLiteral("frmDBUtil"));
-    EXPECT_EQ(messageTitles(), (QStringList{QStringLiteral("File must be closed..."), QStringLiteral("COMPACT complete!")}));
+    EXPECT_EQ(messageTitles(),
+              (QStringList{QStringLiteral("File must be closed..."), QStringLiteral("COMPACT complete!")}));
     EXPECT_EQ(state.currentFile, path);
     EXPECT_EQ(win().fileLoadedCaption(), QStringLiteral("File loaded: ") + path);
     EXPECT_EQ(win().browse()->recordCountLabel(), QStringLiteral("Records in file: 30"));
@@ -88,7 +89,8 @@ TEST_F(MaintenanceWindow, AFailedRepairLeavesNoFileOpen)
     win().menus().mnuToolsUtilRepair->trigger();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(messageTitles(), (QStringList{QStringLiteral("File must be closed..."), QStringLiteral("File Repair Failed")}));
+    EXPECT_EQ(messageTitles(),
+              (QStringList{QStringLiteral("File must be closed..."), QStringLiteral("File Repair Failed")}));
     EXPECT_TRUE(state.currentFile.isEmpty());
     EXPECT_EQ(win().fileLoadedCaption(), QStringLiteral("File loaded: (none)"));
 }

@@ -35,8 +35,8 @@ void expectSoundCatalogue(const QString& path, qint64 titles)
 
 struct DamageCase {
     const char* what;
-    int pages;         // random pages overwritten with garbage
-    bool hitRoot;      // the root of Recordings among them
+    int pages;    // random pages overwritten with garbage
+    bool hitRoot; // the root of Recordings among them
     quint32 seed;
 };
 

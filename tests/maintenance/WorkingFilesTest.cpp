@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace rs;
@@ -58,7 +58,8 @@ TEST_P(CompactOverLeftover, ReplacesItAndLeavesOnlyTheCatalogue)
 }
 
 INSTANTIATE_TEST_SUITE_P(AnySize, CompactOverLeftover,
-                         ::testing::Values(Leftover{"empty", QByteArray()}, Leftover{"half written", QByteArray(70000, 'x')}));
+                         ::testing::Values(Leftover{"empty", QByteArray()},
+                                           Leftover{"half written", QByteArray(70000, 'x')}));
 
 // Reached through a link, the file the link names is compacted and the link stays a link.
 TEST(CompactInPlace, CompactsTheFileALinkNamesAndKeepsTheLink)
@@ -85,8 +86,8 @@ TEST(CompactInPlace, RefusesAFileAnotherWriterHoldsAndLosesNothing)
     const QString path = makeShrinkable(dir, QStringLiteral("Busy.mdb"));
     sqlite3* other = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &other);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Recordings SET Location = 'moved' WHERE RecID = 3;",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Recordings SET Location = 'moved' WHERE RecID = 3;", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     Engine engine;
     EXPECT_EQ(engineErrorOf([&] { engine.compactInPlace(path, WorkingFile::compactionCopyFor(path)); }).number, 3045);
@@ -179,7 +180,8 @@ TEST(RepairInPlace, ClearsWorkingFilesEarlierRunsLeft)
     Engine engine;
     EXPECT_EQ(engine.repairDatabase(path).titles, 300);
     EXPECT_EQ(titleRows(path), rows);
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral(".Other.mdb.0a1b2c3d.repair"), QStringLiteral("Movies.mdb")}));
+    EXPECT_EQ(filesIn(dir.path()),
+              (QStringList{QStringLiteral(".Other.mdb.0a1b2c3d.repair"), QStringLiteral("Movies.mdb")}));
 }
 
 TEST(RepairInPlace, RefusesAFileAnotherWriterHolds)
@@ -188,7 +190,8 @@ TEST(RepairInPlace, RefusesAFileAnotherWriterHolds)
     const QString path = makeCatalogue(dir, QStringLiteral("Busy.mdb"), generatedRows(50));
     sqlite3* other = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &other);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM Recordings WHERE RecID = 1;", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM Recordings WHERE RecID = 1;", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     Engine engine;
     EXPECT_EQ(engineErrorOf([&] { engine.repairDatabase(path); }).number, 3045);
@@ -208,9 +211,9 @@ TEST(RepairInPlace, RefusesTheOpenFileReachedThroughALink)
     Engine engine;
     auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
     EXPECT_EQ(engineErrorOf([&] { engine.repairDatabase(link); }).number, 3045);
-    EXPECT_EQ(engineErrorOf([&] { engine.compactInPlace(dir.file(QStringLiteral("./Alias.mdb")),
-                                                        WorkingFile::compactionCopyFor(path)); })
-                  .number,
+    EXPECT_EQ(engineErrorOf([&] {
+                  engine.compactInPlace(dir.file(QStringLiteral("./Alias.mdb")), WorkingFile::compactionCopyFor(path));
+              }).number,
               3045);
 }
 

@@ -48,20 +48,25 @@ TEST(CustomCriteriaText, AsTheDesignerBuildsIt)
         const char* text;
         const char* statement;
     } cases[] = {
-        {designOf({typed("Video Title", "Contains", QStringLiteral("war")), picked("Media Type", QStringLiteral("DVD"))}),
+        {designOf(
+             {typed("Video Title", "Contains", QStringLiteral("war")), picked("Media Type", QStringLiteral("DVD"))}),
          "([Video Title] LIKE '*war*') AND ([Media Type]  = 'DVD')",
-         "Select * From Recordings Where (([Video Title] LIKE '*war*') AND ([Media Type]  = 'DVD')) ORDER BY [Video Title];"},
+         "Select * From Recordings Where (([Video Title] LIKE '*war*') AND ([Media Type]  = 'DVD')) ORDER BY [Video "
+         "Title];"},
         // A complete row 3 after an incomplete row 2 is ignored.
         {designOf({typed("Video Title", "Starts with", QStringLiteral("  star ")), typed("", "", QString()),
                    typed("Location", "Equals", QStringLiteral("A1"))}),
-         "([Video Title] LIKE 'star*')", "Select * From Recordings Where (([Video Title] LIKE 'star*')) ORDER BY [Video Title];"},
+         "([Video Title] LIKE 'star*')",
+         "Select * From Recordings Where (([Video Title] LIKE 'star*')) ORDER BY [Video Title];"},
         // Row 2 with a field and a value but no condition ends the criteria after row 1.
-        {designOf({typed("Star(s)", "Equals", QStringLiteral("Tom Hanks")), typed("Location", "", QStringLiteral("B1"))}),
+        {designOf(
+             {typed("Star(s)", "Equals", QStringLiteral("Tom Hanks")), typed("Location", "", QStringLiteral("B1"))}),
          "([Star(s)]  = 'Tom Hanks')", nullptr},
         // Each comparison, OR joins, the value's case kept, apostrophes doubled.
         {designOf({typed("Volume #", "Equal/greater than", QStringLiteral("10")),
                    typed("Volume #", "Equal/less than", QStringLiteral("2")),
-                   typed("Location", "Greater than", QStringLiteral("b")), typed("Notes", "Less than", QStringLiteral("Ryan's"))},
+                   typed("Location", "Greater than", QStringLiteral("b")),
+                   typed("Notes", "Less than", QStringLiteral("Ryan's"))},
                   {false, true, false}, "Star(s)"),
          "([Volume #]  >= '10') OR ([Volume #]  <= '2') AND ([Location]  > 'b') OR ([Notes]  < 'Ryan''s')",
          "Select * From Recordings Where (([Volume #]  >= '10') OR ([Volume #]  <= '2') AND ([Location]  > 'b') OR "
@@ -69,7 +74,8 @@ TEST(CustomCriteriaText, AsTheDesignerBuildsIt)
         {designOf({picked("Category Type", QStringLiteral("Children's"))}, {true, true, true}, ""),
          "([Category Type]  = 'Children''s')", "Select * From Recordings Where (([Category Type]  = 'Children''s'));"},
         // A pick list shown with nothing picked is not complete.
-        {designOf({CriteriaRow{QStringLiteral("Media Type"), QStringLiteral("Equals"), true, false, QString()}}), "", nullptr},
+        {designOf({CriteriaRow{QStringLiteral("Media Type"), QStringLiteral("Equals"), true, false, QString()}}), "",
+         nullptr},
     };
     for (const auto& c : cases) {
         const CustomCriteria criteria = buildCustomCriteria(c.design);
@@ -83,11 +89,16 @@ TEST(CustomCriteriaText, AsTheDesignerBuildsIt)
 // The heading keeps the text as typed; the query takes Like's pattern characters literally.
 TEST(CustomCriteriaText, PatternCharactersMatchThemselvesInTheQueryOnly)
 {
-    const CustomCriteria c = buildCustomCriteria(designOf({typed("Video Title", "Contains", QStringLiteral("[Live] #1 ]")),
-                                                           typed("Star(s)", "Starts with", QStringLiteral("a*b?")),
-                                                           typed("Location", "Equals", QStringLiteral("[x]"))}));
-    EXPECT_EQ(c.text, QStringLiteral("([Video Title] LIKE '*[Live] #1 ]*') AND ([Star(s)] LIKE 'a*b?*') AND ([Location]  = '[x]')"));
-    EXPECT_EQ(c.sql, QStringLiteral("([Video Title] LIKE '*[[]Live] [#]1 ]*') AND ([Star(s)] LIKE 'a[*]b[?]*') AND ([Location]  = '[x]')"));
+    const CustomCriteria c = buildCustomCriteria(designOf(
+        {typed("Video Title", "Contains", QStringLiteral("[Live] #1 ]")),
+         typed("Star(s)", "Starts with", QStringLiteral("a*b?")), typed("Location", "Equals", QStringLiteral("[x]"))}));
+    EXPECT_EQ(c.text,
+              QStringLiteral(
+                  "([Video Title] LIKE '*[Live] #1 ]*') AND ([Star(s)] LIKE 'a*b?*') AND ([Location]  = '[x]')"));
+    EXPECT_EQ(
+        c.sql,
+        QStringLiteral(
+            "([Video Title] LIKE '*[[]Live] [#]1 ]*') AND ([Star(s)] LIKE 'a[*]b[?]*') AND ([Location]  = '[x]')"));
 }
 
 TEST(LikeLiteral, EveryPatternCharacterMatchesOnlyItself)
@@ -97,10 +108,18 @@ TEST(LikeLiteral, EveryPatternCharacterMatchesOnlyItself)
         const char* text;
         bool match;
     } cases[] = {
-        {"[Live]", "The [Live] Show", true}, {"[Live]", "The L Show", false},     {"#1 Fan", "#1 Fan", true},
-        {"#1 Fan", "21 Fan", false},         {"a*b", "a*b", true},                 {"a*b", "axxb", false},
-        {"a?b", "a?b", true},                {"a?b", "axb", false},                {"x]", "x]", true},
-        {"[!a]", "[!a]", true},              {"[!a]", "b", false},                 {"O'Hara", "MAUREEN O'HARA", true},
+        {"[Live]", "The [Live] Show", true},
+        {"[Live]", "The L Show", false},
+        {"#1 Fan", "#1 Fan", true},
+        {"#1 Fan", "21 Fan", false},
+        {"a*b", "a*b", true},
+        {"a*b", "axxb", false},
+        {"a?b", "a?b", true},
+        {"a?b", "axb", false},
+        {"x]", "x]", true},
+        {"[!a]", "[!a]", true},
+        {"[!a]", "b", false},
+        {"O'Hara", "MAUREEN O'HARA", true},
     };
     for (const auto& c : cases) {
         const QString pattern = QLatin1Char('*') + jet::likeLiteral(QString::fromUtf8(c.value)) + QLatin1Char('*');
@@ -135,18 +154,24 @@ TEST(StarReport, StatementsForEachChoice)
         const char* name;
     } cases[] = {
         {{0, QStringLiteral("Equals"), QStringLiteral(" Doz Videv, Vav Dize ")},
-         "Select * From Recordings Where [Star(s)] LIKE '*DOZ VIDEV, VAV DIZE*' ORDER BY [Video Title];", "DOZ VIDEV, VAV DIZE"},
+         "Select * From Recordings Where [Star(s)] LIKE '*DOZ VIDEV, VAV DIZE*' ORDER BY [Video Title];",
+         "DOZ VIDEV, VAV DIZE"},
         {{1, QStringLiteral("Contains"), QStringLiteral("o'hara")},
-         "Select * From Recordings Where [Star(s)] LIKE '*O''HARA*' ORDER BY [Video Title];", "O'HARA"},
+         "Select * From Recordings Where [Star(s)] LIKE '*O''HARA*' ORDER BY [Video Title];",
+         "O'HARA"},
         {{1, QStringLiteral("Equals"), QStringLiteral("doz videv")},
-         "Select * From Recordings Where [Star(s)] = 'DOZ VIDEV' ORDER BY [Video Title];", "DOZ VIDEV"},
+         "Select * From Recordings Where [Star(s)] = 'DOZ VIDEV' ORDER BY [Video Title];",
+         "DOZ VIDEV"},
         {{1, QStringLiteral("Starts with"), QStringLiteral("Tom")},
-         "Select * From Recordings Where [Star(s)] LIKE 'TOM*' ORDER BY [Video Title];", "TOM"},
+         "Select * From Recordings Where [Star(s)] LIKE 'TOM*' ORDER BY [Video Title];",
+         "TOM"},
         // Stored star texts with pattern characters match literally.
         {{0, QString(), QStringLiteral("#1 Fan")},
-         "Select * From Recordings Where [Star(s)] LIKE '*[#]1 FAN*' ORDER BY [Video Title];", "#1 FAN"},
+         "Select * From Recordings Where [Star(s)] LIKE '*[#]1 FAN*' ORDER BY [Video Title];",
+         "#1 FAN"},
         {{0, QString(), QStringLiteral("[Live] Band")},
-         "Select * From Recordings Where [Star(s)] LIKE '*[[]LIVE] BAND*' ORDER BY [Video Title];", "[LIVE] BAND"},
+         "Select * From Recordings Where [Star(s)] LIKE '*[[]LIVE] BAND*' ORDER BY [Video Title];",
+         "[LIVE] BAND"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(starReportStatement(c.choice), QString::fromUtf8(c.statement));
@@ -269,7 +294,8 @@ TEST_F(Custom, ColumnsInTableOrderCentredWithTheCriteriaInTheHeading)
         EXPECT_EQ(r.spaceAbove, 10);
         EXPECT_EQ(r.spaceBelow, 10);
     }
-    EXPECT_EQ(engine.documentTitle(), QStringLiteral("Reelshelf - Custom Report - Criteria: '([Video Title] LIKE '*war*')'"));
+    EXPECT_EQ(engine.documentTitle(),
+              QStringLiteral("Reelshelf - Custom Report - Criteria: '([Video Title] LIKE '*war*')'"));
     EXPECT_TRUE(engine.footer().startsWith(QStringLiteral("Reelshelf - Custom Report|")));
     EXPECT_TRUE(progress.messages.contains(QStringLiteral("\r\n\r\nResolving data layout ...")));
     EXPECT_EQ(composer.recordCounter(), 3);
@@ -286,7 +312,8 @@ TEST_F(Custom, ColumnsInTableOrderCentredWithTheCriteriaInTheHeading)
 TEST_F(Custom, NotesRowsSpanTheRestOrStayInASingleColumn)
 {
     settings.includeNotes = true;
-    CustomDesign d = designOf({typed("Notes", "Contains", QStringLiteral("cut")), typed("Video Title", "Equals", QStringLiteral("Big"))},
+    CustomDesign d = designOf({typed("Notes", "Contains", QStringLiteral("cut")),
+                               typed("Video Title", "Equals", QStringLiteral("Big"))},
                               {false, true, true});
     d.fields = {true, true, false, true, false, false};
     compose(d);
@@ -359,8 +386,10 @@ QStringList htmlTitles(const QString& file)
     auto it = row.globalMatch(html.mid(body));
     while (it.hasNext()) {
         QString t = it.next().captured(1);
-        t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
             .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         titles << t;
     }
@@ -371,10 +400,11 @@ QStringList htmlTitles(const QString& file)
 QStringList cliTitles(const QString& file, const QString& whereAndOrder)
 {
     int code = -1;
-    const QString out = test::runTool(QStringLiteral("sqlite3"),
-                                      {QStringLiteral("-readonly"), file,
-                                       QStringLiteral("SELECT \"Video Title\" FROM Recordings WHERE ") + whereAndOrder + u';'},
-                                      &code);
+    const QString out =
+        test::runTool(QStringLiteral("sqlite3"),
+                      {QStringLiteral("-readonly"), file,
+                       QStringLiteral("SELECT \"Video Title\" FROM Recordings WHERE ") + whereAndOrder + u';'},
+                      &code);
     EXPECT_EQ(code, 0) << whereAndOrder.toStdString();
     return out.split(u'\n', Qt::SkipEmptyParts);
 }
@@ -387,22 +417,27 @@ TEST_F(Custom, TitlesAreThoseTheStockToolFindsForTheSameCriteria)
     } cases[] = {
         {designOf({typed("Video Title", "Contains", QStringLiteral("war"))}),
          "\"Video Title\" LIKE '%war%' ORDER BY \"Video Title\""},
-        {designOf({typed("Video Title", "Contains", QStringLiteral("WAR")), picked("Media Type", QStringLiteral("DVD"))}),
+        {designOf(
+             {typed("Video Title", "Contains", QStringLiteral("WAR")), picked("Media Type", QStringLiteral("DVD"))}),
          "\"Video Title\" LIKE '%war%' AND \"Media Type\" = 'dvd' COLLATE NOCASE ORDER BY \"Video Title\""},
-        {designOf({typed("Star(s)", "Contains", QStringLiteral("o'hara")), picked("Category Type", QStringLiteral("Children's"))},
+        {designOf({typed("Star(s)", "Contains", QStringLiteral("o'hara")),
+                   picked("Category Type", QStringLiteral("Children's"))},
                   {false, true, true}, "Star(s)"),
          "\"Star(s)\" LIKE '%o''hara%' OR \"Category Type\" = 'Children''s' ORDER BY \"Star(s)\""},
         {designOf({typed("Volume #", "Equal/greater than", QStringLiteral("10"))}, {true, true, true}, "Volume #"),
          "\"Volume #\" >= '10' ORDER BY \"Volume #\""},
-        {designOf({typed("Volume #", "Less than", QStringLiteral("3")), typed("Location", "Equals", QStringLiteral("d4"))},
+        {designOf({typed("Volume #", "Less than", QStringLiteral("3")),
+                   typed("Location", "Equals", QStringLiteral("d4"))},
                   {false, true, true}, "Location"),
          "(\"Volume #\" < '3' OR \"Location\" = 'D4' COLLATE NOCASE) ORDER BY \"Location\""},
         {designOf({typed("Video Title", "Starts with", QStringLiteral("star"))}),
          "\"Video Title\" LIKE 'star%' ORDER BY \"Video Title\""},
-        {designOf({typed("Video Title", "Greater than", QStringLiteral("S")), typed("Video Title", "Less than", QStringLiteral("u"))},
+        {designOf({typed("Video Title", "Greater than", QStringLiteral("S")),
+                   typed("Video Title", "Less than", QStringLiteral("u"))},
                   {true, true, true}, "Location"),
          "\"Video Title\" > 'S' COLLATE NOCASE AND \"Video Title\" < 'u' COLLATE NOCASE ORDER BY \"Location\""},
-        {designOf({typed("Video Title", "Equal/less than", QStringLiteral("big")), typed("Notes", "Contains", QStringLiteral("CUT"))},
+        {designOf({typed("Video Title", "Equal/less than", QStringLiteral("big")),
+                   typed("Notes", "Contains", QStringLiteral("CUT"))},
                   {false, true, true}, "Category Type"),
          "(\"Video Title\" <= 'big' COLLATE NOCASE OR \"Notes\" LIKE '%cut%') ORDER BY \"Category Type\""},
         // Row 2 left empty: the complete row 3 after it does not count.
@@ -413,7 +448,8 @@ TEST_F(Custom, TitlesAreThoseTheStockToolFindsForTheSameCriteria)
         // Pattern characters typed into the value match themselves.
         {designOf({typed("Video Title", "Contains", QStringLiteral("[live]"))}),
          "\"Video Title\" LIKE '%[live]%' ORDER BY \"Video Title\""},
-        {designOf({typed("Star(s)", "Starts with", QStringLiteral("#1"))}), "\"Star(s)\" LIKE '#1%' ORDER BY \"Video Title\""},
+        {designOf({typed("Star(s)", "Starts with", QStringLiteral("#1"))}),
+         "\"Star(s)\" LIKE '#1%' ORDER BY \"Video Title\""},
         {designOf({typed("Star(s)", "Equals", QStringLiteral("tom hanks"))}, {true, true, true}, "Volume #"),
          "\"Star(s)\" = 'tom hanks' COLLATE NOCASE ORDER BY \"Volume #\""},
         {designOf({typed("Notes", "Starts with", QStringLiteral("war"))}, {true, true, true}, "Star(s)"),

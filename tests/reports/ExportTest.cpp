@@ -105,7 +105,8 @@ struct Export : ::testing::Test {
                                    {TitleRow{"Alien", "Sigourney Weaver", "Horror", "DVD", "1", "A", "Director's cut"},
                                     TitleRow{"Aliens", "Sigourney Weaver", "Action", "DVD", "1", "A", ""},
                                     TitleRow{"Gorillas in the Mist", "Sigourney Weaver", "Drama", "VHS", "2", "B", ""},
-                                    TitleRow{"Brazil", "Jonathan Pryce", "Comedy", "VHS", "3", "C", "Tom & \"Jerry\" <b>{x}</b>"}});
+                                    TitleRow{"Brazil", "Jonathan Pryce", "Comedy", "VHS", "3", "C",
+                                             "Tom & \"Jerry\" <b>{x}</b>"}});
         settings.dataFilePath = path;
     }
 
@@ -208,15 +209,19 @@ TEST_F(Export, HtmlIsOnePageWithHeadingTableSpansAndClosingLine)
     EXPECT_TRUE(html.contains(QStringLiteral(">Reelshelf - Full Listing</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral(">Jan 5, 2003</td>")));
     // Jonathan Pryce over his title and its notes; Weaver twice, the notes row ending a group.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("<td rowspan=\"2\"[^>]*>Jonathan Pryce</td>")).match(html).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("<td rowspan=\"2\"[^>]*>Jonathan Pryce</td>")).match(html).hasMatch());
     EXPECT_EQ(html.count(QRegularExpression(QStringLiteral("<td rowspan=\"2\"[^>]*>Sigourney Weaver</td>"))), 2);
     EXPECT_EQ(html.count(QStringLiteral("colspan=\"3\"")), 2);
     EXPECT_TRUE(html.contains(QStringLiteral("Notes: Tom &amp; &quot;Jerry&quot; &lt;b&gt;{x}&lt;/b&gt;</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("\u00B7  Number of records included in this report: 4  \u00B7")));
     EXPECT_TRUE(html.contains(QStringLiteral("th{background:#e0e0e0}")));
     // Notes rows: italic and a point smaller than the report font.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.g\\d+\\{font-family:'Arial','Liberation Sans',Helvetica,sans-serif;font-size:9pt;font-weight:normal;font-style:italic\\}"))
-                    .match(html).hasMatch());
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("\\.g\\d+\\{font-family:'Arial','Liberation "
+                                   "Sans',Helvetica,sans-serif;font-size:9pt;font-weight:normal;font-style:italic\\}"))
+                    .match(html)
+                    .hasMatch());
     EXPECT_TRUE(html.trimmed().endsWith(QStringLiteral("</html>")));
 }
 

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QUrl>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace rs;
@@ -52,8 +52,9 @@ TEST_F(Tools, RtfOpensInLibreOfficeWriterWithEveryRowAndUnwrappedHeadings)
     // A profile of its own, so a running LibreOffice or a first-start dialog cannot interfere.
     const QString profile = QUrl::fromLocalFile(dir.file(QStringLiteral("lo-profile"))).toString();
     int rc = -1;
-    test::runTool(soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), rtf},
+    test::runTool(soffice,
+                  {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                   QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), rtf},
                   &rc);
     const QString pdf = dir.file(QStringLiteral("listing.pdf"));
     ASSERT_EQ(rc, 0);
@@ -66,14 +67,17 @@ TEST_F(Tools, RtfOpensInLibreOfficeWriterWithEveryRowAndUnwrappedHeadings)
     const int pages = test::pdfPageCount(pdf);
     ASSERT_GE(pages, 1);
     // Same pagination within a page either way: the same measures, padding and fonts.
-    EXPECT_LE(std::abs(pages - engine.pageCount()), 1) << "LibreOffice " << pages << " pages, ours " << engine.pageCount();
+    EXPECT_LE(std::abs(pages - engine.pageCount()), 1)
+        << "LibreOffice " << pages << " pages, ours " << engine.pageCount();
     QString all;
     for (int p = 1; p <= pages; ++p)
         all += test::pdfPageText(pdf, p);
     for (int i = 1; i <= 90; ++i)
         EXPECT_TRUE(all.contains(QStringLiteral("Sample Title %1").arg(i, 4, 10, QLatin1Char('0')))) << i;
     const QStringList first = test::pdfPageLines(pdf, 1);
-    const auto heading = std::find_if(first.begin(), first.end(), [](const QString& l) { return l.contains(QStringLiteral("Star(s)")) && l.contains(QStringLiteral("Location")); });
+    const auto heading = std::find_if(first.begin(), first.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("Star(s)")) && l.contains(QStringLiteral("Location"));
+    });
     ASSERT_NE(heading, first.end()) << first.join(u'\n').toStdString();
     EXPECT_TRUE(heading->contains(QStringLiteral("Vol#"))) << heading->toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Reelshelf - Full Listing")));
@@ -101,8 +105,9 @@ TEST_F(Tools, HtmlPassesTheValidator)
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("<html lang=\"en\">")));
     EXPECT_LT(text.lastIndexOf(QStringLiteral("<style")), text.indexOf(QStringLiteral("<body")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<footer class=\"band\"><span>Reelshelf Full Listing</span><span>&nbsp;</span>"
-                                             "<span>Video Library of Jane Doe</span></footer>")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<footer class=\"band\"><span>Reelshelf Full Listing</span><span>&nbsp;</span>"
+                                     "<span>Video Library of Jane Doe</span></footer>")));
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 
 #include <QFile>
 #include <QMap>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,9 @@ struct Listing : ::testing::Test {
         EXPECT_TRUE(engine.writePdf(pdf));
         // RS_KEEP_PDF=folder keeps the PDFs to look at.
         if (const QString keep = qEnvironmentVariable("RS_KEEP_PDF"); !keep.isEmpty()) {
-            const QString target = keep + u'/'
-                + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".pdf");
+            const QString target =
+                keep + u'/' + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                + QStringLiteral(".pdf");
             QFile::remove(target);
             QFile::copy(pdf, target);
         }
@@ -115,9 +116,14 @@ QList<TitleRow> manyTitles(int count, bool notes)
 {
     QList<TitleRow> rows;
     for (int i = 1; i <= count; ++i) {
-        const QString star = i % 7 == 0 ? QStringLiteral("Alpha Star, Beta Star") : QStringLiteral("Star %1").arg(i / 4, 3, 10, QLatin1Char('0'));
-        rows << TitleRow{QStringLiteral("Title %1").arg(i, 4, 10, QLatin1Char('0')), star, QStringLiteral("Drama"),
-                         QStringLiteral("DVD"), QString::number(i / 3 + 1), QStringLiteral("Shelf %1").arg(i % 5),
+        const QString star = i % 7 == 0 ? QStringLiteral("Alpha Star, Beta Star")
+                                        : QStringLiteral("Star %1").arg(i / 4, 3, 10, QLatin1Char('0'));
+        rows << TitleRow{QStringLiteral("Title %1").arg(i, 4, 10, QLatin1Char('0')),
+                         star,
+                         QStringLiteral("Drama"),
+                         QStringLiteral("DVD"),
+                         QString::number(i / 3 + 1),
+                         QStringLiteral("Shelf %1").arg(i % 5),
                          notes && i % 3 == 0 ? QStringLiteral("Note for title %1").arg(i) : QString()};
     }
     return rows;
@@ -154,14 +160,17 @@ TEST_F(Listing, ByStarFancyGridWithNotesAndUserName)
         const QStringList& lines = pages[p];
         const QString text = lines.join(u'\n');
         // The heading row on every page, the footer with the user's name on every page.
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Star\\(s\\)\\s+Video Title / Category\\s+Vol#\\s+Media\\s+Location"))))
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral("Star\\(s\\)\\s+Video Title / Category\\s+Vol#\\s+Media\\s+Location"))))
             << "page " << p + 1;
         EXPECT_TRUE(lines.last().contains(QStringLiteral("Reelshelf Full Listing"))) << "page " << p + 1;
         EXPECT_TRUE(lines.last().contains(QStringLiteral("Video Library of Jane Doe"))) << "page " << p + 1;
         if (p > 0) {
             // The stamp stands above everything else on the page.
-            EXPECT_TRUE(lines.first().contains(QStringLiteral("Printed 1/5/2003 @ 3:07 pm"))) << lines.first().toStdString();
-            EXPECT_TRUE(lines.first().contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(n))) << lines.first().toStdString();
+            EXPECT_TRUE(lines.first().contains(QStringLiteral("Printed 1/5/2003 @ 3:07 pm")))
+                << lines.first().toStdString();
+            EXPECT_TRUE(lines.first().contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(n)))
+                << lines.first().toStdString();
         }
     }
     // pdftotext folds the double blanks around the text.
@@ -209,7 +218,8 @@ TEST_F(Listing, NotesRowLayout)
     settings.includeNotes = true;
     settings.style = 1;
     compose({TitleRow{QStringLiteral("Alien"), QStringLiteral("Sigourney Weaver"), QStringLiteral("Horror"),
-                      QStringLiteral("DVD"), QStringLiteral("12"), QStringLiteral("A1"), QStringLiteral("  Director's cut  ")},
+                      QStringLiteral("DVD"), QStringLiteral("12"), QStringLiteral("A1"),
+                      QStringLiteral("  Director's cut  ")},
              TitleRow{QStringLiteral("Brazil"), QStringLiteral("Jonathan Pryce"), QStringLiteral("Comedy"),
                       QStringLiteral("VHS"), QStringLiteral("3"), QString(), QStringLiteral("   ")}},
             0, QStringLiteral("TitleSort"));
@@ -340,8 +350,13 @@ TEST_F(Listing, GroupingOfEqualFirstColumnTexts)
     for (const auto& c : cases) {
         QList<TitleRow> rows;
         for (int i = 0; i < c.firstColumn.size(); ++i) {
-            TitleRow r{QStringLiteral("T%1").arg(i), QStringLiteral("S%1").arg(i), QStringLiteral("Drama"), QStringLiteral("DVD"),
-                       QString::number(i + 1), QString(), QString()};
+            TitleRow r{QStringLiteral("T%1").arg(i),
+                       QStringLiteral("S%1").arg(i),
+                       QStringLiteral("Drama"),
+                       QStringLiteral("DVD"),
+                       QString::number(i + 1),
+                       QString(),
+                       QString()};
             if (c.kind == 1)
                 r.stars = c.firstColumn[i];
             else if (c.kind == 2)
@@ -382,9 +397,11 @@ TEST_F(Listing, FontRepairsAndFallback)
     const Message& m = services.prompt.messages[0];
     EXPECT_EQ(m.icon, MsgIcon::Warning);
     EXPECT_EQ(m.title, QStringLiteral("SELECTED FONT NOT FOUND"));
-    EXPECT_EQ(m.text, QStringLiteral("Currently selected font not found for your printer!\r\n\r\n"
-                                     "Please select the 'Font setup...' button to choose a new font to be used with the "
-                                     "currently selected printer or select a different printer using the 'Printer setup...' button."));
+    EXPECT_EQ(m.text,
+              QStringLiteral(
+                  "Currently selected font not found for your printer!\r\n\r\n"
+                  "Please select the 'Font setup...' button to choose a new font to be used with the "
+                  "currently selected printer or select a different printer using the 'Printer setup...' button."));
     EXPECT_EQ(services.prompt.beeps, 1);
     EXPECT_EQ(settings.font.name, QStringLiteral("Arial"));
     EXPECT_EQ(settings.font.size, 8);
@@ -473,7 +490,8 @@ TEST_F(Listing, SeparatorsInsideFieldsKeepTheColumnsAndTheirTexts)
 TEST_F(Listing, SeparatorsInTheHeadingBlockKeepItsRows)
 {
     settings.request.starName = QStringLiteral("AC|DC \u00A8 FRIENDS");
-    path = test::makeCatalogue(dir, QStringLiteral("a|b\u00A8c.mdb"), {TitleRow{"Alien", "AC|DC", "Horror", "DVD", "1", "A", ""}});
+    path = test::makeCatalogue(dir, QStringLiteral("a|b\u00A8c.mdb"),
+                               {TitleRow{"Alien", "AC|DC", "Horror", "DVD", "1", "A", ""}});
     settings.dataFilePath = path;
     settings.request.kind = 3;
     settings.request.recordCount = 1;
@@ -532,8 +550,13 @@ TEST_F(Listing, VolumeGroupsStayOnOnePage)
     QList<TitleRow> rows;
     for (int v = 1; v <= 40; ++v)
         for (int k = 0; k < 1 + v % 4; ++k)
-            rows << TitleRow{QStringLiteral("V%1 T%2").arg(v).arg(k), QStringLiteral("S"), QStringLiteral("Drama"),
-                             QStringLiteral("DVD"), QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')), QString(), QString()};
+            rows << TitleRow{QStringLiteral("V%1 T%2").arg(v).arg(k),
+                             QStringLiteral("S"),
+                             QStringLiteral("Drama"),
+                             QStringLiteral("DVD"),
+                             QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')),
+                             QString(),
+                             QString()};
     compose(rows, 2, QStringLiteral("VolumeSort"));
     ASSERT_GE(engine.pageCount(), 2);
     QMap<QString, QSet<int>> pagesOfVolume;
@@ -561,7 +584,8 @@ TEST_F(Listing, NotesLongerThanAPageFlowOntoTheNextPages)
     int epicPages = 0;
     for (int p = 1; p <= engine.pageCount(); ++p) {
         auto texts = engine.page(p).texts;
-        std::stable_sort(texts.begin(), texts.end(), [](const PageText& a, const PageText& b) { return a.baseline < b.baseline; });
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const PageText& a, const PageText& b) { return a.baseline < b.baseline; });
         for (const auto& t : texts) {
             if (t.text.startsWith(QStringLiteral("note line")) || t.text.startsWith(QStringLiteral("Notes: note line")))
                 seen << QString(t.text).remove(QStringLiteral("Notes: "));

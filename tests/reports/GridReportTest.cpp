@@ -93,8 +93,8 @@ struct GridReport : ::testing::Test {
 
 TEST_F(GridReport, ListsTheGridRowsInOrderUnderItsHeadings)
 {
-    ListedGrid grid({{QStringLiteral(" Zulu  "), QStringLiteral("Star Z"), QStringLiteral("Drama"), QStringLiteral("DVD"),
-                      QStringLiteral("9"), QStringLiteral("Box A")},
+    ListedGrid grid({{QStringLiteral(" Zulu  "), QStringLiteral("Star Z"), QStringLiteral("Drama"),
+                      QStringLiteral("DVD"), QStringLiteral("9"), QStringLiteral("Box A")},
                      {QStringLiteral("Alpha"), QString(), QStringLiteral("Comedy"), QStringLiteral("VHS"),
                       QStringLiteral("1"), QStringLiteral("  Box B")},
                      {QString(), QString(), QString(), QString(), QString(), QString()},
@@ -108,23 +108,23 @@ TEST_F(GridReport, ListsTheGridRowsInOrderUnderItsHeadings)
     const ReportTable& head = *t[0];
     EXPECT_EQ(rowTexts(head, 1), (QStringList{QStringLiteral("Reelshelf - Current 'Browse Records' Grid"),
                                               QStringLiteral("/home/jane/movies.mdb")}));
-    EXPECT_EQ(rowTexts(head, 2), (QStringList{QStringLiteral("Sorted by Location"),
-                                              formatLongDate(services.clock.now().date())}));
+    EXPECT_EQ(rowTexts(head, 2),
+              (QStringList{QStringLiteral("Sorted by Location"), formatLongDate(services.clock.now().date())}));
     EXPECT_DOUBLE_EQ(head.columns[0].width, 5 * 1440.0);
     EXPECT_DOUBLE_EQ(head.columns[1].width, 2.5 * 1440.0);
 
     const ReportTable& body = *t[1];
     ASSERT_EQ(body.columnCount(), 6);
     const double widths[] = {2.35, 2.175, .9, .65, .375, 1.05};
-    const CellAlign aligns[] = {CellAlign::Left, CellAlign::Left, CellAlign::Left,
+    const CellAlign aligns[] = {CellAlign::Left,   CellAlign::Left,   CellAlign::Left,
                                 CellAlign::Center, CellAlign::Center, CellAlign::Left};
     for (int c = 0; c < 6; ++c) {
         EXPECT_NEAR(body.columns[c].width, widths[c] * 1440.0, 0.01) << c;
         EXPECT_EQ(body.columns[c].align, aligns[c]) << c;
     }
-    EXPECT_EQ(rowTexts(body, 0), (QStringList{QStringLiteral("Video Title"), QStringLiteral("Star(s)"),
-                                              QStringLiteral("Category"), QStringLiteral("Media"),
-                                              QStringLiteral("Vol#"), QStringLiteral("Location")}));
+    EXPECT_EQ(rowTexts(body, 0),
+              (QStringList{QStringLiteral("Video Title"), QStringLiteral("Star(s)"), QStringLiteral("Category"),
+                           QStringLiteral("Media"), QStringLiteral("Vol#"), QStringLiteral("Location")}));
     EXPECT_EQ(body.headingShade, QColor(224, 224, 224));
     EXPECT_EQ(body.bodyShade, QColor());
     ASSERT_EQ(body.bodyRowCount(), 4);
@@ -189,9 +189,9 @@ TEST_F(GridReport, SeparatorsInsideValuesDoNotShiftCells)
                            formatLongDate(services.clock.now().date())}));
     const ReportTable& body = *t[1];
     ASSERT_EQ(body.bodyRowCount(), 2);
-    EXPECT_EQ(rowTexts(body, 1), (QStringList{QStringLiteral("Rock | Roll"), QStringLiteral("A \u00A8 B"),
-                                              QStringLiteral("|"), QStringLiteral("\u00A8"), QStringLiteral("7"),
-                                              QStringLiteral("End|")}));
+    EXPECT_EQ(rowTexts(body, 1),
+              (QStringList{QStringLiteral("Rock | Roll"), QStringLiteral("A \u00A8 B"), QStringLiteral("|"),
+                           QStringLiteral("\u00A8"), QStringLiteral("7"), QStringLiteral("End|")}));
     EXPECT_EQ(rowTexts(body, 2)[4], QStringLiteral("8"));
     EXPECT_EQ(engine.footer(),
               QStringLiteral("Reelshelf - Current 'Browse Records' Grid||Video Library of Smith \u00A6 Jones \u00A8"));
@@ -212,8 +212,11 @@ TEST_F(GridReport, LongGridIsNotHeldWholeYetWrittenOutWhole)
     constexpr int count = 6000;
     QList<QStringList> rows;
     for (int i = 1; i <= count; ++i)
-        rows << QStringList{QStringLiteral("Title %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Star"),
-                            QStringLiteral("Drama"), QStringLiteral("DVD"), QString::number(i % 97),
+        rows << QStringList{QStringLiteral("Title %1").arg(i, 5, 10, QLatin1Char('0')),
+                            QStringLiteral("Star"),
+                            QStringLiteral("Drama"),
+                            QStringLiteral("DVD"),
+                            QString::number(i % 97),
                             QStringLiteral("Shelf")};
     ListedGrid grid(rows);
     compose(grid);

@@ -21,9 +21,9 @@ TEST(Measure, ParsesNumbersAndUnits)
         const char* text;
         std::optional<double> twips;
     } cases[] = {
-        {"1in", 1440}, {".5in", 720}, {"3pt", 60}, {"720", 720}, {" 2.35in ", 3384}, {"1 in", 1440},
-        {"2.54cm", 1440}, {"25.4mm", 1440}, {"in", std::nullopt}, {"", std::nullopt}, {"3px", std::nullopt},
-        {"abc", std::nullopt},
+        {"1in", 1440},        {".5in", 720},      {"3pt", 60},           {"720", 720},
+        {" 2.35in ", 3384},   {"1 in", 1440},     {"2.54cm", 1440},      {"25.4mm", 1440},
+        {"in", std::nullopt}, {"", std::nullopt}, {"3px", std::nullopt}, {"abc", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto got = parseMeasure(QString::fromUtf8(c.text));
@@ -66,8 +66,10 @@ TEST(ReportFormats, FixedFormats)
     struct {
         QTime time;
         const char* text;
-    } stamps[] = {{QTime(15, 7), "1/5/2003 @ 3:07 pm"}, {QTime(12, 0), "1/5/2003 @ 12:00 pm"},
-                  {QTime(0, 0), "1/5/2003 @ 12:00 am"}, {QTime(9, 30), "1/5/2003 @ 9:30 am"}};
+    } stamps[] = {{QTime(15, 7), "1/5/2003 @ 3:07 pm"},
+                  {QTime(12, 0), "1/5/2003 @ 12:00 pm"},
+                  {QTime(0, 0), "1/5/2003 @ 12:00 am"},
+                  {QTime(9, 30), "1/5/2003 @ 9:30 am"}};
     for (const auto& s : stamps)
         EXPECT_EQ(formatStampDateTime(QDateTime(QDate(2003, 1, 5), s.time)), QString::fromUtf8(s.text));
     EXPECT_EQ(formatPercent(37.5), QStringLiteral("38%"));
@@ -135,8 +137,8 @@ TEST_F(PrinterFixture, UnsupportedSettingsReadBackUnchangedWithError7)
         std::function<int()> get;
         int expected;
     } cases[] = {
-        {[&] { engine.setPaperSize(8); }, [&] { return engine.paperSize(); }, 1},    // A3: not on this printer
-        {[&] { engine.setPaperSize(300); }, [&] { return engine.paperSize(); }, 1},  // no such code
+        {[&] { engine.setPaperSize(8); }, [&] { return engine.paperSize(); }, 1},   // A3: not on this printer
+        {[&] { engine.setPaperSize(300); }, [&] { return engine.paperSize(); }, 1}, // no such code
         {[&] { engine.setCopies(2); }, [&] { return engine.copies(); }, 1},
         {[&] { engine.setCollate(1); }, [&] { return engine.collate(); }, 0},
         {[&] { engine.setDuplex(2); }, [&] { return engine.duplex(); }, 1},
@@ -449,7 +451,8 @@ TEST_F(LayoutFixture, LongTableLaidOutRowByRowKeepsEveryRowAndGroup)
     const int count = 9000;
     int pagesBeforeEnd = 0;
     for (int i = 1; i <= count; ++i) {
-        const int row = engine.appendTableRow({QStringLiteral("G%1").arg((i - 1) / 3), QStringLiteral("Row %1").arg(i)});
+        const int row =
+            engine.appendTableRow({QStringLiteral("G%1").arg((i - 1) / 3), QStringLiteral("Row %1").arg(i)});
         if (i % 3 == 0) {
             engine.setTableCell(TableCellAttr::RowSpan, row - 2, 1, 3);
             engine.layTableRows(row + 1);
@@ -465,7 +468,8 @@ TEST_F(LayoutFixture, LongTableLaidOutRowByRowKeepsEveryRowAndGroup)
         for (const auto& t : pageTexts(engine, p)) {
             if (t.startsWith(QStringLiteral("Row ")))
                 rowsSeen << t;
-            else if (t.startsWith(u'G') && t != QStringLiteral("Group") && (groupsSeen.isEmpty() || groupsSeen.back() != t))
+            else if (t.startsWith(u'G') && t != QStringLiteral("Group")
+                     && (groupsSeen.isEmpty() || groupsSeen.back() != t))
                 groupsSeen << t;
         }
     ASSERT_EQ(rowsSeen.size(), count);
@@ -532,8 +536,12 @@ TEST(PageEngineFonts, NamesTheSystemCanSupply)
     struct {
         const char* name;
         int error;
-    } cases[] = {{"Arial", 0}, {"Times New Roman", 0}, {"Courier New", 0}, {"Liberation Sans", 0},
-                 {"No Such Font Family", engine_err::NotSupported}, {"", engine_err::NotSupported}};
+    } cases[] = {{"Arial", 0},
+                 {"Times New Roman", 0},
+                 {"Courier New", 0},
+                 {"Liberation Sans", 0},
+                 {"No Such Font Family", engine_err::NotSupported},
+                 {"", engine_err::NotSupported}};
     for (const auto& c : cases) {
         e.setFontName(QStringLiteral("Arial"));
         e.setFontName(QString::fromUtf8(c.name));
@@ -614,7 +622,8 @@ TEST(PageEngineTable, CellAttributesByRowAndColumn)
     PageEngine e;
     e.startDoc();
     e.startTable();
-    ASSERT_TRUE(e.addTable(QStringLiteral("<1in|^1in|>1in"), QStringLiteral("A|B|C"), QStringLiteral("1|2|3") + RowSep + QStringLiteral("4|5|6")));
+    ASSERT_TRUE(e.addTable(QStringLiteral("<1in|^1in|>1in"), QStringLiteral("A|B|C"),
+                           QStringLiteral("1|2|3") + RowSep + QStringLiteral("4|5|6")));
     EXPECT_EQ(e.tableCell(TableCellAttr::Rows, 0, 0).toInt(), 2);
     EXPECT_EQ(e.tableCell(TableCellAttr::Text, 0, 2).toString(), QStringLiteral("B"));
     EXPECT_EQ(e.tableCell(TableCellAttr::Text, 2, 3).toString(), QStringLiteral("6"));

@@ -34,7 +34,8 @@ struct Difference {
 Difference compareImages(const QImage& a0, const QImage& b0)
 {
     const QImage a = a0.convertToFormat(QImage::Format_Grayscale8);
-    const QImage b = b0.convertToFormat(QImage::Format_Grayscale8).scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b =
+        b0.convertToFormat(QImage::Format_Grayscale8).scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const int block = 8;
     double total = 0, worst = 0;
     int blocks = 0;
@@ -60,8 +61,8 @@ Difference compareImages(const QImage& a0, const QImage& b0)
 QImage pdfPageImage(const QString& pdf, int page, int dpi, const QString& stem)
 {
     test::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                                QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
+                                               QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                               QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
     return QImage(stem + QStringLiteral(".png"));
 }
 
@@ -134,10 +135,19 @@ TEST_F(Preview, ZoomModesPlaceThePages)
         switch (c.mode) {
         case 0: EXPECT_NEAR(r.width(), 8.5 * preview.dpi() * 0.5, 1); break;
         case 1: EXPECT_NEAR(r.width(), (view.width() - 2 * g - 3 * g) / 4.0, 1); break;
-        case 2: EXPECT_NEAR(places[1].rect.left() - r.right(), g, 1); EXPECT_LE(r.height(), view.height() - 2 * g + 1); break;
-        case 3: EXPECT_NEAR(r.height(), view.height() - 2 * g, 1); EXPECT_LE(r.width(), view.width()); break;
+        case 2:
+            EXPECT_NEAR(places[1].rect.left() - r.right(), g, 1);
+            EXPECT_LE(r.height(), view.height() - 2 * g + 1);
+            break;
+        case 3:
+            EXPECT_NEAR(r.height(), view.height() - 2 * g, 1);
+            EXPECT_LE(r.width(), view.width());
+            break;
         case 4: EXPECT_NEAR(r.width(), view.width() - 2 * g, 1); break;
-        case 5: EXPECT_NEAR(r.width(), view.width() - 2 * g, 1); EXPECT_NEAR(r.height(), view.height() - 2 * g, 1); break;
+        case 5:
+            EXPECT_NEAR(r.width(), view.width() - 2 * g, 1);
+            EXPECT_NEAR(r.height(), view.height() - 2 * g, 1);
+            break;
         }
         if (c.mode != 5) {
             EXPECT_NEAR(r.width() / r.height(), aspect, 0.01) << "mode " << c.mode;
@@ -186,7 +196,8 @@ QString waitForCupsPdf(const QDateTime& since, int timeoutMs)
         QFileInfo newest;
         for (const QString& f : folders)
             for (const QFileInfo& fi : QDir(f).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-                if (fi.lastModified() >= since.addSecs(-1) && (!newest.exists() || fi.lastModified() > newest.lastModified()))
+                if (fi.lastModified() >= since.addSecs(-1)
+                    && (!newest.exists() || fi.lastModified() > newest.lastModified()))
                     newest = fi;
         if (newest.exists() && test::pdfPageCount(newest.filePath()) > 0)
             return newest.filePath();
@@ -303,9 +314,11 @@ TEST(CupsPrinting, PausedOrVanishedQueueDoesNotHang)
     // A queue of our own, paused, then removed.
     const QString spare = queue + QStringLiteral("Spare");
     int rc = 0;
-    test::runTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), spare, QStringLiteral("-E"), QStringLiteral("-v"),
-                                              QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
-                                              QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}, &rc);
+    test::runTool(QStringLiteral("lpadmin"),
+                  {QStringLiteral("-p"), spare, QStringLiteral("-E"), QStringLiteral("-v"),
+                   QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                   QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")},
+                  &rc);
     if (rc != 0)
         GTEST_SKIP() << "lpadmin cannot add a queue here";
     QtPrinters printers;

@@ -21,7 +21,8 @@ TEST(PreviewRules, InchesAndLabels)
 
     test::FakePrinters printers;
     printers.list = {QStringLiteral("Laser")};
-    printers.ids.insert(QStringLiteral("Laser"), PrinterId{QStringLiteral("Laser"), QStringLiteral("drv"), QStringLiteral("usb://1")});
+    printers.ids.insert(QStringLiteral("Laser"),
+                        PrinterId{QStringLiteral("Laser"), QStringLiteral("drv"), QStringLiteral("usb://1")});
     PageEngine engine(&printers);
     EXPECT_EQ(printerLabel(engine), QStringLiteral("(no printer found)"));
     EXPECT_EQ(paperLabel(engine), QStringLiteral("8.5\" x 11\" - Portrait"));
@@ -38,8 +39,8 @@ TEST(PreviewRules, ZoomCaptions)
         int mode;
         double percent;
         const char* text;
-    } cases[] = {{0, 100, "100.0%"}, {0, 37.5, "37.5%"}, {0, 66.667, "66.67%"}, {1, 0, "Thumbnails"}, {2, 0, "Two Pages"},
-                 {3, 0, "Whole Page"}, {4, 0, "Page Width"}, {5, 0, "Stretched to Screen"}};
+    } cases[] = {{0, 100, "100.0%"},  {0, 37.5, "37.5%"},   {0, 66.667, "66.67%"}, {1, 0, "Thumbnails"},
+                 {2, 0, "Two Pages"}, {3, 0, "Whole Page"}, {4, 0, "Page Width"},  {5, 0, "Stretched to Screen"}};
     for (const auto& c : cases)
         EXPECT_EQ(zoomCaption(c.mode, c.percent), QStringLiteral("Current zoom level = ") + QString::fromUtf8(c.text));
 }
@@ -77,10 +78,14 @@ TEST(PreviewRules, ExportNames)
     struct {
         const char* typed;
         const char* completed;
-    } cases[] = {{"report", "report.rtf"}, {"report.", "report.rtf"}, {"report.rtf", "report.rtf"},
-                 {"REPORT.RTF", "REPORT.RTF"}, {"my.report", "my.report"}};
+    } cases[] = {{"report", "report.rtf"},
+                 {"report.", "report.rtf"},
+                 {"report.rtf", "report.rtf"},
+                 {"REPORT.RTF", "REPORT.RTF"},
+                 {"my.report", "my.report"}};
     for (const auto& c : cases)
-        EXPECT_EQ(completedExportName(QString::fromUtf8(c.typed), QStringLiteral("rtf")), QString::fromUtf8(c.completed));
+        EXPECT_EQ(completedExportName(QString::fromUtf8(c.typed), QStringLiteral("rtf")),
+                  QString::fromUtf8(c.completed));
     EXPECT_TRUE(endsWithKind(QStringLiteral("REPORT.RTF"), QStringLiteral("RTF")));
     EXPECT_FALSE(endsWithKind(QStringLiteral("notes.htm"), QStringLiteral("HTML")));
     EXPECT_FALSE(hasLowerExtension(QStringLiteral("/x/REPORT.RTF"), QStringLiteral("rtf")));
@@ -100,8 +105,12 @@ TEST(PreviewRules, DefaultsComparison)
     prefs.fontSize = 10;
     prefs.fontWeight = QStringLiteral("Normal");
     prefs.firstPageTopMargin = 1;
-    PreviewSettings s{QStringLiteral("Laser"), 0, 1, ReportFont{QStringLiteral("Arial"), 10, QStringLiteral("Normal")},
-                      QStringLiteral("1"), false};
+    PreviewSettings s{QStringLiteral("Laser"),
+                      0,
+                      1,
+                      ReportFont{QStringLiteral("Arial"), 10, QStringLiteral("Normal")},
+                      QStringLiteral("1"),
+                      false};
     EXPECT_FALSE(differsFromDefaults(s, prefs));
     auto changed = [&](auto change) {
         PreviewSettings c = s;
@@ -150,10 +159,14 @@ TEST(PreviewRules, OutputProbeFollowsThePrinter)
 
 TEST(ReportMessages, PrinterErrors)
 {
-    EXPECT_EQ(reportmsg::printerUnavailable(4).text,
-              QStringLiteral("Windows reports the currently selected printer is unavailable ... please investigate and try again."));
-    EXPECT_EQ(reportmsg::printerUnavailable(9).text,
-              QStringLiteral("Unexpected error received from the currently selected printer [9] ... please investigate and try again."));
+    EXPECT_EQ(
+        reportmsg::printerUnavailable(4).text,
+        QStringLiteral(
+            "Windows reports the currently selected printer is unavailable ... please investigate and try again."));
+    EXPECT_EQ(
+        reportmsg::printerUnavailable(9).text,
+        QStringLiteral(
+            "Unexpected error received from the currently selected printer [9] ... please investigate and try again."));
     EXPECT_EQ(reportmsg::printerUnavailable(9).title, QStringLiteral("Unable to access the printer"));
 }
 

@@ -75,8 +75,12 @@ struct Window : ::testing::Test {
     {
         QList<test::TitleRow> rows;
         for (int i = 1; i <= 120; ++i)
-            rows << test::TitleRow{QStringLiteral("Title %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Star %1").arg(i / 3),
-                                   QStringLiteral("Drama"), QStringLiteral("DVD"), QString::number(i / 4 + 1), QStringLiteral("Shelf"),
+            rows << test::TitleRow{QStringLiteral("Title %1").arg(i, 3, 10, QLatin1Char('0')),
+                                   QStringLiteral("Star %1").arg(i / 3),
+                                   QStringLiteral("Drama"),
+                                   QStringLiteral("DVD"),
+                                   QString::number(i / 4 + 1),
+                                   QStringLiteral("Shelf"),
                                    i % 10 == 0 ? QStringLiteral("A note") : QString()};
         path = test::makeCatalogue(dir, QStringLiteral("movies.mdb"), rows);
         services.printers.list = {QStringLiteral("Laser")};
@@ -119,8 +123,7 @@ struct Window : ::testing::Test {
         loaded = w->Load();
         return w;
     }
-    template <typename T>
-    static T* find(QWidget& w, const char* name)
+    template <typename T> static T* find(QWidget& w, const char* name)
     {
         return w.findChild<T*>(QString::fromLatin1(name));
     }
@@ -380,8 +383,10 @@ TEST_F(Window, PrintClampsTheRangeAndCopies)
     services.printers.list.clear();
     w->PrintRept();
     EXPECT_EQ(output.jobs.size(), 1);
-    EXPECT_EQ(services.prompt.messages.back().text,
-              QStringLiteral("Windows reports the currently selected printer is unavailable ... please investigate and try again."));
+    EXPECT_EQ(
+        services.prompt.messages.back().text,
+        QStringLiteral(
+            "Windows reports the currently selected printer is unavailable ... please investigate and try again."));
 }
 
 TEST_F(Window, ExportsWriteTheFileAndOfferToOpenIt)
@@ -400,7 +405,8 @@ TEST_F(Window, ExportsWriteTheFileAndOfferToOpenIt)
     EXPECT_EQ(services.prompt.messages[0].title, QStringLiteral("File export complete!"));
     EXPECT_EQ(services.prompt.messages[0].text,
               QStringLiteral("Your file has been saved as:\r\n") + rtf
-                  + QStringLiteral("\r\n\r\nDo you want to open this file with your 'default' RTF files application now?"));
+                  + QStringLiteral(
+                      "\r\n\r\nDo you want to open this file with your 'default' RTF files application now?"));
     EXPECT_EQ(services.shell.files, QStringList{rtf});
     EXPECT_EQ(w->compositions(), 3); // the export, then the preview again
 
@@ -410,7 +416,8 @@ TEST_F(Window, ExportsWriteTheFileAndOfferToOpenIt)
     services.files.answer(std::nullopt);
     w->exportReport(QStringLiteral("RTF"));
     EXPECT_EQ(services.prompt.messages.back().title, QStringLiteral("Confirm Save As"));
-    EXPECT_EQ(services.prompt.messages.back().text, rtf + QStringLiteral(" already exists.\r\nDo you want to replace it?"));
+    EXPECT_EQ(services.prompt.messages.back().text,
+              rtf + QStringLiteral(" already exists.\r\nDo you want to replace it?"));
 }
 
 TEST_F(Window, BadExportNamesLeaveNoFile)
@@ -420,7 +427,8 @@ TEST_F(Window, BadExportNamesLeaveNoFile)
     services.files.answer(dir.file(QStringLiteral("REPORT.RTF")));
     w->exportReport(QStringLiteral("RTF"));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("REPORT.RTF"))));
-    EXPECT_EQ(services.prompt.messages.back().text, dir.file(QStringLiteral("REPORT.RTF")) + QStringLiteral(" is not a valid RTF filename."));
+    EXPECT_EQ(services.prompt.messages.back().text,
+              dir.file(QStringLiteral("REPORT.RTF")) + QStringLiteral(" is not a valid RTF filename."));
     // Wrong extension: the dialog again.
     services.files.answer(dir.file(QStringLiteral("notes.htm")));
     services.files.answer(std::nullopt);
@@ -430,7 +438,8 @@ TEST_F(Window, BadExportNamesLeaveNoFile)
     EXPECT_EQ(services.prompt.messages.back().text, QStringLiteral("File should be saved with the 'HTML' extension."));
     // A folder of that name, and a folder that does not exist: a clear message, nothing written.
     QDir(dir.path()).mkdir(QStringLiteral("taken.html"));
-    for (const QString& name : {dir.file(QStringLiteral("taken.html")), dir.file(QStringLiteral("missing/report.html"))}) {
+    for (const QString& name :
+         {dir.file(QStringLiteral("taken.html")), dir.file(QStringLiteral("missing/report.html"))}) {
         const int before = int(services.prompt.messages.size());
         services.files.answer(name);
         w->exportReport(QStringLiteral("HTML"));
@@ -450,7 +459,8 @@ TEST_F(Window, PdfExportCarriesTheReportTitle)
     const QString pdf = dir.file(QStringLiteral("listing.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(test::pdfPageCount(pdf), w->engine().pageCount());
-    EXPECT_TRUE(test::runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Reelshelf - Full Listing - Sorted by Volume Number")));
+    EXPECT_TRUE(test::runTool(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QStringLiteral("Reelshelf - Full Listing - Sorted by Volume Number")));
     EXPECT_TRUE(services.shell.files.isEmpty());
     EXPECT_EQ(w->compositions(), 1); // the document on screen is the one written
 }

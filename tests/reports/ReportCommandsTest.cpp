@@ -243,7 +243,11 @@ TEST_F(Commands, EngineErrorWhileCountingIsShownAsTheEngineError)
         std::function<void()> run;
         QString text;
     } cases[] = {
-        {"letter view, titles", [&] { view.all = false; view.countFails = true; },
+        {"letter view, titles",
+         [&] {
+             view.all = false;
+             view.countFails = true;
+         },
          [&] { commands.fullListing(ReportKind::Titles); }, jetDamaged},
         {"one star", [&] { view.countFails = true; },
          [&] {
@@ -256,13 +260,18 @@ TEST_F(Commands, EngineErrorWhileCountingIsShownAsTheEngineError)
          [&] {
              commands.customReport([] {
                  CustomDesign d;
-                 d.rows[0] = CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false, QStringLiteral("c")};
+                 d.rows[0] = CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false,
+                                         QStringLiteral("c")};
                  d.fields = {true, true, false, false, false, false};
                  return std::optional<CustomDesign>(d);
              });
          },
          jetDamaged},
-        {"sort switch, volume", [&] { view.sort = QStringLiteral("Location"); view.failingSource = QStringLiteral("VolumeSort"); },
+        {"sort switch, volume",
+         [&] {
+             view.sort = QStringLiteral("Location");
+             view.failingSource = QStringLiteral("VolumeSort");
+         },
          [&] { commands.fullListing(ReportKind::Volume); },
          QStringLiteral("The records for this report could not be read.\r\n\r\n"
                         "The engine cannot find the input table or query 'VolumeSort': 3078")},
@@ -335,7 +344,8 @@ TEST_F(Commands, DialogReportsRefuseBeforeTheirDialog)
 TEST_F(Commands, CustomReportRunsTheDesignedQueryAndComesBack)
 {
     CustomDesign d;
-    d.rows[0] = CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false, QStringLiteral("[Live]")};
+    d.rows[0] =
+        CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false, QStringLiteral("[Live]")};
     d.rows[1] = CriteriaRow{QStringLiteral("Media Type"), QStringLiteral("Equals"), true, true, QStringLiteral("DVD")};
     d.joinAnd = {false, true, true};
     d.fields = {false, false, false, true, false, true};
@@ -347,8 +357,9 @@ TEST_F(Commands, CustomReportRunsTheDesignedQueryAndComesBack)
     EXPECT_EQ(r.recordCount, 25);
     EXPECT_EQ(r.fieldCodes, QStringLiteral("35"));
     EXPECT_EQ(r.criteria, QStringLiteral("([Video Title] LIKE '*[Live]*') OR ([Media Type]  = 'DVD')"));
-    EXPECT_EQ(launcher.sourceDuring, QStringLiteral("Select * From Recordings Where (([Video Title] LIKE '*[[]Live]*') OR "
-                                                    "([Media Type]  = 'DVD')) ORDER BY [Location];"));
+    EXPECT_EQ(launcher.sourceDuring,
+              QStringLiteral("Select * From Recordings Where (([Video Title] LIKE '*[[]Live]*') OR "
+                             "([Media Type]  = 'DVD')) ORDER BY [Location];"));
     EXPECT_TRUE(launcher.frozenDuring);
     expectRestored(QStringLiteral("TitleSort"));
     const QStringList expected = {QStringLiteral("holdit Processing selection criteria ..."), QStringLiteral("caption"),
@@ -380,7 +391,8 @@ TEST_F(Commands, DialogReportsWithoutMatchesSaySoAndComeBack)
 TEST_F(Commands, CustomDesignWithoutCriteriaOrFieldsStopsBeforeTheQuery)
 {
     CustomDesign d;
-    d.rows[0] = CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false, QStringLiteral("   ")};
+    d.rows[0] =
+        CriteriaRow{QStringLiteral("Video Title"), QStringLiteral("Contains"), false, false, QStringLiteral("   ")};
     d.fields = {true, false, false, false, false, false};
     commands.customReport([&] { return std::optional<CustomDesign>(d); });
     d.rows[0].value = QStringLiteral("war");
@@ -393,7 +405,8 @@ TEST_F(Commands, CustomDesignWithoutCriteriaOrFieldsStopsBeforeTheQuery)
     EXPECT_EQ(prompt.messages[1].icon, MsgIcon::Warning);
     EXPECT_EQ(prompt.messages[1].title, QStringLiteral("Selections are not complete..."));
     EXPECT_EQ(prompt.messages[1].text,
-              QStringLiteral("You didn't mark ANY of the fields for inclusion in this report!\r\n\r\nPlease try again."));
+              QStringLiteral(
+                  "You didn't mark ANY of the fields for inclusion in this report!\r\n\r\nPlease try again."));
     EXPECT_TRUE(launcher.requests.isEmpty());
     EXPECT_TRUE(view.log.contains(QStringLiteral("focus")));
     EXPECT_FALSE(frame.holdIt);
@@ -411,8 +424,10 @@ TEST_F(Commands, StarReportListsTheChosenTextInUpperCase)
     ASSERT_EQ(launcher.requests.size(), 1);
     EXPECT_EQ(launcher.requests[0].kind, 3);
     EXPECT_EQ(launcher.requests[0].starName, QStringLiteral("JOHN WAYNE, MAUREEN O'HARA"));
-    EXPECT_EQ(launcher.sourceDuring,
-              QStringLiteral("Select * From Recordings Where [Star(s)] LIKE '*JOHN WAYNE, MAUREEN O''HARA*' ORDER BY [Video Title];"));
+    EXPECT_EQ(
+        launcher.sourceDuring,
+        QStringLiteral(
+            "Select * From Recordings Where [Star(s)] LIKE '*JOHN WAYNE, MAUREEN O''HARA*' ORDER BY [Video Title];"));
     EXPECT_TRUE(frame.log.contains(QStringLiteral("holdit Composing report ... meter")));
     expectRestored(QStringLiteral("TitleSort"));
 }
@@ -420,7 +435,8 @@ TEST_F(Commands, StarReportListsTheChosenTextInUpperCase)
 TEST(ReportKinds, CaptionsAndTexts)
 {
     EXPECT_EQ(reportKindInfo(ReportKind::Titles).windowCaption, QStringLiteral("Reelshelf Report"));
-    EXPECT_EQ(reportKindInfo(ReportKind::Grid).windowCaption, QStringLiteral("Reelshelf Report - Currently Displayed Grid records"));
+    EXPECT_EQ(reportKindInfo(ReportKind::Grid).windowCaption,
+              QStringLiteral("Reelshelf Report - Currently Displayed Grid records"));
     EXPECT_EQ(reportKindInfo(ReportKind::Custom).windowCaption, QStringLiteral("Reelshelf - Custom Report"));
     EXPECT_EQ(reportKindInfo(ReportKind::Volume).command, QStringLiteral("Full listing by &Volume No."));
     EXPECT_EQ(reportKindInfo(ReportKind::Stars).savedQuery, QStringLiteral("StarSort"));

@@ -42,13 +42,13 @@ struct Designer : ::testing::Test {
     frmCustomRept& d() { return *dialog; }
     bool rowEnabled(int r) const
     {
-        return dialog->cboSrch(r, 0)->isEnabled() && dialog->cboSrch(r, 1)->isEnabled() && dialog->cboSrch(r, 2)->isEnabled()
-            && dialog->txtSrch(r)->isEnabled();
+        return dialog->cboSrch(r, 0)->isEnabled() && dialog->cboSrch(r, 1)->isEnabled()
+               && dialog->cboSrch(r, 2)->isEnabled() && dialog->txtSrch(r)->isEnabled();
     }
     bool rowDisabled(int r) const
     {
         return !dialog->cboSrch(r, 0)->isEnabled() && !dialog->cboSrch(r, 1)->isEnabled()
-            && !dialog->cboSrch(r, 2)->isEnabled() && !dialog->txtSrch(r)->isEnabled();
+               && !dialog->cboSrch(r, 2)->isEnabled() && !dialog->txtSrch(r)->isEnabled();
     }
 
     test::ScriptedPrompt prompt;
@@ -79,14 +79,17 @@ TEST_F(Designer, StartsWithRowOneOnTitleContainsAndEveryFieldTicked)
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(d().chkFields(i)->isChecked());
     EXPECT_EQ(d().cboSort()->currentText(), QStringLiteral("Video Title"));
-    const QStringList fields = {"Category Type", "Location", "Media Type", "Notes", "Star(s)", "Video Title", "Volume #"};
+    const QStringList fields = {"Category Type", "Location",    "Media Type", "Notes",
+                                "Star(s)",       "Video Title", "Volume #"};
     QStringList listed;
     for (int i = 0; i < d().cboSrch(2, 0)->count(); ++i)
         listed << d().cboSrch(2, 0)->itemText(i);
     EXPECT_EQ(listed, fields);
     // Help texts from the tags.
-    EXPECT_EQ(d().txtSrch(1)->whatsThis(), QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
-    EXPECT_EQ(d().cboSort()->whatsThis(), QStringLiteral("Select the 'Browse Reords' sort field from the drop-down list"));
+    EXPECT_EQ(d().txtSrch(1)->whatsThis(),
+              QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
+    EXPECT_EQ(d().cboSort()->whatsThis(),
+              QStringLiteral("Select the 'Browse Reords' sort field from the drop-down list"));
     EXPECT_EQ(d().cboSrch(3, 2)->whatsThis(), QStringLiteral("Select the 'type' you'd like to search for"));
 }
 
@@ -119,7 +122,8 @@ TEST_F(Designer, EachStepEnablesTheNext)
     EXPECT_TRUE(rowEnabled(3));
     d().optAndOr(0, 1)->setChecked(true);
     const CustomCriteria c = buildCustomCriteria(d().design());
-    EXPECT_EQ(c.text, QStringLiteral("([Video Title] LIKE '*war*') OR ([Media Type]  = 'VHS') AND ([Star(s)] LIKE 'Tom*')"));
+    EXPECT_EQ(c.text,
+              QStringLiteral("([Video Title] LIKE '*war*') OR ([Media Type]  = 'VHS') AND ([Star(s)] LIKE 'Tom*')"));
 
     // A text field again: the condition can be chosen once more.
     pick(d().cboSrch(1, 0), QStringLiteral("Location"));
@@ -182,7 +186,8 @@ TEST_F(Designer, ContinueNeedsRowOneAndAField)
     EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(prompt.messages[0].title, QStringLiteral("Unable to proceed..."));
     EXPECT_EQ(prompt.messages[0].text,
-              QStringLiteral("At the very least you must complete all necessary fields in the selection criteria line #1."));
+              QStringLiteral(
+                  "At the very least you must complete all necessary fields in the selection criteria line #1."));
     EXPECT_TRUE(d().tag().isEmpty());
 
     QTest::keyClicks(d().txtSrch(0), QStringLiteral("alien"));
@@ -192,7 +197,8 @@ TEST_F(Designer, ContinueNeedsRowOneAndAField)
     ASSERT_EQ(prompt.messages.size(), 2);
     EXPECT_EQ(prompt.messages[1].icon, MsgIcon::Warning);
     EXPECT_EQ(prompt.messages[1].title, QStringLiteral("Selections are not complete..."));
-    EXPECT_EQ(prompt.messages[1].text, QStringLiteral("You haven't marked ANY of the fields for inclusion in this report!"));
+    EXPECT_EQ(prompt.messages[1].text,
+              QStringLiteral("You haven't marked ANY of the fields for inclusion in this report!"));
     EXPECT_TRUE(d().tag().isEmpty());
 
     d().chkFields(5)->setChecked(true);
@@ -227,10 +233,11 @@ TEST_F(Designer, ToolTipsHelpAndF1)
 }
 
 struct StarDialog : ::testing::Test {
-    StarDialog() : dialog(prompt, [this](int topic) {
-        topics << topic;
-        return true;
-    })
+    StarDialog()
+        : dialog(prompt, [this](int topic) {
+              topics << topic;
+              return true;
+          })
     {
     }
     test::ScriptedPrompt prompt;
@@ -243,8 +250,10 @@ TEST_F(StarDialog, CurrentStarsOrBlank)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("List of Titles for Individual Star(s)"));
     EXPECT_EQ(dialog.lblSelected()->text(), QStringLiteral("(none)"));
     EXPECT_EQ(dialog.cboSrch()->currentText(), QStringLiteral("Contains"));
-    EXPECT_EQ(dialog.cboSrch()->whatsThis(), QStringLiteral("Select the search criteria to be used from the drop-down list"));
-    EXPECT_EQ(dialog.txtSrch()->whatsThis(), QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
+    EXPECT_EQ(dialog.cboSrch()->whatsThis(),
+              QStringLiteral("Select the search criteria to be used from the drop-down list"));
+    EXPECT_EQ(dialog.txtSrch()->whatsThis(),
+              QStringLiteral("Enter the text or phrase (full or partial) you'd like to search for"));
     dialog.setCurrentStars(QStringLiteral("Doz Videv, Vav Dize"));
     EXPECT_EQ(dialog.lblSelected()->text(), QStringLiteral("Doz Videv, Vav Dize"));
     EXPECT_TRUE(dialog.optStar(0)->isChecked());
@@ -283,7 +292,8 @@ TEST_F(StarDialog, TypedNameNeedsText)
     const StarChoice c = dialog.choice();
     EXPECT_EQ(c.option, 1);
     EXPECT_EQ(c.condition, QStringLiteral("Equals"));
-    EXPECT_EQ(starReportStatement(c), QStringLiteral("Select * From Recordings Where [Star(s)] = 'DOZ VIDEV' ORDER BY [Video Title];"));
+    EXPECT_EQ(starReportStatement(c),
+              QStringLiteral("Select * From Recordings Where [Star(s)] = 'DOZ VIDEV' ORDER BY [Video Title];"));
     dialog.optStar(0)->click();
     EXPECT_FALSE(dialog.cboSrch()->isEnabled());
     dialog.cmdIndivStar_Click(1);

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
-#include <cstring>
-#include <stdexcept>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -55,7 +55,11 @@ TEST(ReadIniKey, FollowsThePlatformReader)
 {
     test::TempFolder dir;
     const QString ini = dir.write(S("Reelshlf.ini"), kReadFixture);
-    struct Case { const char* section; const char* key; const char* expected; };
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
     const Case cases[] = {
         {"Prefs", "dsort", "Video Title"},
         {"PREFS", "DSort", "Video Title"},       // names without regard to case
@@ -70,13 +74,13 @@ TEST(ReadIniKey, FollowsThePlatformReader)
         {"Prefs", "commented", ""},
         {"Prefs", "indented", ""},
         {"Prefs", "hash", "#kept"},
-        {"Prefs", "dup", "first"},               // first occurrence wins
+        {"Prefs", "dup", "first"}, // first occurrence wins
         {"Prefs", "empty", ""},
         {"Prefs", "missing", ""},
         {"Prefs", "eq", "a=b"},
-        {"Other", "k", "other"},                 // blanks inside the brackets, text after them
-        {"Prefs", "late", ""},                   // a repeated section is not looked at
-        {"", "orphan", ""},                      // lines before the first section
+        {"Other", "k", "other"}, // blanks inside the brackets, text after them
+        {"Prefs", "late", ""},   // a repeated section is not looked at
+        {"", "orphan", ""},      // lines before the first section
         {"Last", "lf", "unix line"},
         {"Last", "noend", "last line"},
         {"Nowhere", "k", ""},
@@ -131,7 +135,8 @@ TEST(WriteIniKey, ChangesOnlyWhatItMust)
         {"new key after the section's last key", base, "A", "new", "v",
          "; top\r\n[A]\r\na1=1\r\nnew=v\r\n; note in A\r\n\r\n[B]\r\nb1=x\r\n"},
         {"new section appended", base, "C", "c1", "z", base + "[C]\r\nc1=z\r\n"},
-        {"value written verbatim", base, "B", "b1", " v ", "; top\r\n[A]\r\na1=1\r\n; note in A\r\n\r\n[B]\r\nb1= v \r\n"},
+        {"value written verbatim", base, "B", "b1", " v ",
+         "; top\r\n[A]\r\na1=1\r\n; note in A\r\n\r\n[B]\r\nb1= v \r\n"},
         {"empty value", base, "B", "b1", "", "; top\r\n[A]\r\na1=1\r\n; note in A\r\n\r\n[B]\r\nb1=\r\n"},
         {"names lose outer spaces", base, " B ", " b2 ", "y", base + "b2=y\r\n"},
         {"delete key", base, "A", "A1", "DeleteKey", "; top\r\n[A]\r\n; note in A\r\n\r\n[B]\r\nb1=x\r\n"},
@@ -200,11 +205,13 @@ TEST(ReadIniKey, ReadsOlderEightBitLinesBesideUtf8Lines)
     test::ScriptedPrompt prompt;
     // Written by an older version in Windows-1252, then one line added in UTF-8.
     const QByteArray oldLine = "1recf=C:\\Filme\\Zo\xeb M\xfcller \x96 \x80.mdb";
-    const QString ini = dir.write(S("Reelshlf.ini"), "[Files]\r\n" + oldLine + "\r\n2recf=/home/\xC5\x81ukasz/a.mdb\r\n");
+    const QString ini =
+        dir.write(S("Reelshlf.ini"), "[Files]\r\n" + oldLine + "\r\n2recf=/home/\xC5\x81ukasz/a.mdb\r\n");
     EXPECT_EQ(ReadIniKey(S("Files"), S("1recf"), ini), S("C:\\Filme\\Zoë Müller – €.mdb"));
     EXPECT_EQ(ReadIniKey(S("Files"), S("2recf"), ini), S("/home/Łukasz/a.mdb"));
     ASSERT_TRUE(WriteIniKey(S("Files"), S("3recf"), S("/home/Łukasz/b.mdb"), ini, prompt));
-    EXPECT_TRUE(dir.read(S("Reelshlf.ini")).contains(QByteArray("\r\n" + oldLine + "\r\n"))) << "an untouched line keeps its bytes";
+    EXPECT_TRUE(dir.read(S("Reelshlf.ini")).contains(QByteArray("\r\n" + oldLine + "\r\n")))
+        << "an untouched line keeps its bytes";
     EXPECT_EQ(ReadIniKey(S("Files"), S("1recf"), ini), S("C:\\Filme\\Zoë Müller – €.mdb"));
     EXPECT_EQ(ReadIniKey(S("Files"), S("3recf"), ini), S("/home/Łukasz/b.mdb"));
     // Rewriting the old line writes it in UTF-8.
@@ -251,7 +258,8 @@ TEST(WriteIniKey, FailureIsReportedAndReturnsFalse)
         ASSERT_EQ(prompt.messages.size(), 1);
         EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Warning);
         EXPECT_EQ(prompt.messages[0].title, S("DATA NOT SAVED"));
-        EXPECT_EQ(prompt.messages[0].text, S("Error saving your data to the ") + ini + S(" file ... please investigate."));
+        EXPECT_EQ(prompt.messages[0].text,
+                  S("Error saving your data to the ") + ini + S(" file ... please investigate."));
         EXPECT_EQ(prompt.messages[0].buttons, MsgButtons::Ok);
     }
     EXPECT_FALSE(QFile::exists(dir.file(S("no-such-folder"))));

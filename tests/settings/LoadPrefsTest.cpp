@@ -87,8 +87,10 @@ TEST_F(LoadPrefsTest, EachKeyFallsBackOnBadValues)
         {"dzoom beyond 16 bits", "dzoom=99999", [](const ProcessState& s) { EXPECT_EQ(s.prefs.zoom, 3); }},
         {"dzoom below 16 bits", "dzoom=-40000", [](const ProcessState& s) { EXPECT_EQ(s.prefs.zoom, 3); }},
         {"dzoom beyond a double", "dzoom=1e400", [](const ProcessState& s) { EXPECT_EQ(s.prefs.zoom, 3); }},
-        {"dsort trimmed", "dsort='  Star(s)  '", [](const ProcessState& s) { EXPECT_EQ(s.prefs.sortField, S("Star(s)")); }},
-        {"dsrch trimmed", "dsrch=\" Notes \"", [](const ProcessState& s) { EXPECT_EQ(s.prefs.searchField, S("Notes")); }},
+        {"dsort trimmed", "dsort='  Star(s)  '",
+         [](const ProcessState& s) { EXPECT_EQ(s.prefs.sortField, S("Star(s)")); }},
+        {"dsrch trimmed", "dsrch=\" Notes \"",
+         [](const ProcessState& s) { EXPECT_EQ(s.prefs.searchField, S("Notes")); }},
         {"dcrit", "dcrit=Starts with", [](const ProcessState& s) { EXPECT_EQ(s.prefs.criterion, S("Starts with")); }},
         {"report font read", "dfont=Arial\r\ndsize=10.5\r\ndbold=Bold",
          [](const ProcessState& s) {
@@ -116,7 +118,8 @@ TEST_F(LoadPrefsTest, EachKeyFallsBackOnBadValues)
         {"dsize blank", "dfont=Arial\r\ndsize=", [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, 0.0); }},
         {"dsize negative", "dfont=Arial\r\ndsize=-4", [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, -4.0); }},
         {"dsize small", "dfont=Arial\r\ndsize=6.5", [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, 6.5); }},
-        {"dsize beyond a double", "dfont=Arial\r\ndsize=1e400", [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, 0.0); }},
+        {"dsize beyond a double", "dfont=Arial\r\ndsize=1e400",
+         [](const ProcessState& s) { EXPECT_EQ(s.prefs.fontSize, 0.0); }},
         {"dpgsz 9", "dpgsz=9", [](const ProcessState& s) { EXPECT_EQ(s.prefs.paperSize, 9); }},
         {"dpgsz negative", "dpgsz=-5", [](const ProcessState& s) { EXPECT_EQ(s.prefs.paperSize, 1); }},
         {"dpgsz missing", "", [](const ProcessState& s) { EXPECT_EQ(s.prefs.paperSize, 0); }},
@@ -147,7 +150,10 @@ TEST_F(LoadPrefsTest, EachKeyFallsBackOnBadValues)
 
 TEST_F(LoadPrefsTest, AutoloadFollowsFilesSection)
 {
-    struct Case { const char* value; bool expected; };
+    struct Case {
+        const char* value;
+        bool expected;
+    };
     const Case cases[] = {{"True", true}, {"-1", true}, {"False", false}, {"nope", false}, {"", false}};
     for (const Case& c : cases) {
         writeIni(QByteArray("[Files]\r\nautol=") + c.value + "\r\n1recf=/m/a.mdb\r\n");
@@ -178,7 +184,12 @@ TEST_F(LoadPrefsTest, DefaultDataFolderFallsBackToTheProgramFolder)
     ASSERT_TRUE(QDir(dir.path()).mkdir(S("data")));
     const QByteArray data = dir.file(S("data")).toLocal8Bit();
     const QString program = dir.path();
-    struct Case { const char* what; QByteArray lines; QString drive; QString folder; };
+    struct Case {
+        const char* what;
+        QByteArray lines;
+        QString drive;
+        QString folder;
+    };
     const Case cases[] = {
         {"both set", "ddrv=D:\r\nddir=" + data, S("D:"), QString::fromLocal8Bit(data)},
         {"folder deleted since", "ddrv=D:\r\nddir=" + gone, S("D:"), program},
@@ -212,9 +223,8 @@ TEST_F(LoadPrefsTest, MissingPrinterIsTakenFromThePlatformAndWrittenBack)
     };
     for (const Case& c : cases) {
         writeIni(QByteArray("[Prefs]\r\ndprtr=") + c.stored + "\r\n");
-        fakes.printers.list = c.defaultDevice.isEmpty() || c.defaultDevice == S("Ghost")
-                                  ? QStringList()
-                                  : QStringList{c.defaultDevice};
+        fakes.printers.list =
+            c.defaultDevice.isEmpty() || c.defaultDevice == S("Ghost") ? QStringList() : QStringList{c.defaultDevice};
         fakes.printers.defaultName = c.defaultDevice;
         load();
         EXPECT_EQ(state.prefs.printer, S(c.expected)) << c.what;

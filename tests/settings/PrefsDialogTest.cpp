@@ -8,15 +8,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QTest>
 #include <QWhatsThis>
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ protected:
         state.setProgramFolder(program.path());
         fakes.printers.list = {QStringLiteral("Laser"), QStringLiteral("Inkjet")};
         fakes.printers.defaultName = QStringLiteral("Laser");
-        fakes.printers.ids[QStringLiteral("Laser")] = {QStringLiteral("Laser"), QStringLiteral("lpd"), QStringLiteral("/dev/lp0")};
+        fakes.printers.ids[QStringLiteral("Laser")] = {QStringLiteral("Laser"), QStringLiteral("lpd"),
+                                                       QStringLiteral("/dev/lp0")};
         fakes.printers.paperCodes = {1, 5, 9, 256};
         services = fakes.services();
         LoadPrefs(state, services);
@@ -120,8 +121,9 @@ TEST_F(PrefsDialogTest, MissingFolderWarnsAndFallsBack)
     frmPrefs& d = open();
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
     EXPECT_EQ(fakes.prompt.messages[0].title, "Default File Path error");
-    EXPECT_EQ(fakes.prompt.messages[0].text,
-              "Your default Directory could not be accessed.  Resetting to the current application drive and path. [76]");
+    EXPECT_EQ(
+        fakes.prompt.messages[0].text,
+        "Your default Directory could not be accessed.  Resetting to the current application drive and path. [76]");
     EXPECT_EQ(fakes.prompt.beeps, 1);
     EXPECT_EQ(d.workingFolder(), program.path());
 }
@@ -177,8 +179,8 @@ TEST_F(PrefsDialogTest, SaveWritesTheFileAndTakesEffect)
     put("dstyl", "1");
     put("dnam1", "Pat");
     put("dftr", "True");
-    expected.replace(QByteArray("dver=1.4"),
-                     QByteArray("dver=" + QByteArray::number(RS_VERSION_MAJOR) + "." + QByteArray::number(RS_VERSION_MINOR)));
+    expected.replace(QByteArray("dver=1.4"), QByteArray("dver=" + QByteArray::number(RS_VERSION_MAJOR) + "."
+                                                        + QByteArray::number(RS_VERSION_MINOR)));
     EXPECT_EQ(iniBytes(), expected);
 
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
@@ -209,7 +211,8 @@ TEST_F(PrefsDialogTest, ResetThenCancel)
     d.cmdReset->click();
     ASSERT_EQ(fakes.prompt.messages.size(), 1);
     EXPECT_EQ(fakes.prompt.messages[0].title, "PLEASE CONFIRM ACTION...");
-    EXPECT_EQ(fakes.prompt.messages[0].text, "Do you really want to reset ALL defaults to the original program settings?");
+    EXPECT_EQ(fakes.prompt.messages[0].text,
+              "Do you really want to reset ALL defaults to the original program settings?");
     EXPECT_EQ(fakes.prompt.messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(d.vsTab->currentIndex(), 0);
     EXPECT_TRUE(d.chkTips->isChecked());
@@ -358,7 +361,8 @@ TEST_F(PrefsDialogTest, EveryControlHasWhatsThis)
 {
     frmPrefs& d = open();
     for (QWidget* w : d.findChildren<QWidget*>()) {
-        if (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+        if (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty()
+            || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
         if (w == d.vsTab || qobject_cast<QTabBar*>(w) || qobject_cast<QTabBar*>(w->parentWidget()))
             continue;

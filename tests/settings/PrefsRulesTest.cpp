@@ -53,7 +53,8 @@ TEST(PrefsSaveTest, WritesEveryKeyInOrderByteForByte)
     const QByteArray expected = "[Prefs]\r\n"
                                 "dstod=0\r\n"
                                 "dsize=10.5\r\n"
-                                "dver=" + QByteArray::number(RS_VERSION_MAJOR) + "." + QByteArray::number(RS_VERSION_MINOR)
+                                "dver="
+                                + QByteArray::number(RS_VERSION_MAJOR) + "." + QByteArray::number(RS_VERSION_MINOR)
                                 + "\r\n"
                                   "dtips=False\r\n"
                                   "dzoom=4\r\n"

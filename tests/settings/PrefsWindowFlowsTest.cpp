@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace rs;

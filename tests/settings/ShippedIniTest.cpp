@@ -1,9 +1,9 @@
 #include "Fakes.h"
 #include "TempFolder.h"
 #include "common/ProcessState.h"
+#include "common/VbConvert.h"
 #include "settings/IniFile.h"
 #include "settings/LoadPrefs.h"
-#include "common/VbConvert.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ TEST(ShippedIni, SortsListsTheSixSortFields)
 {
     ASSERT_FALSE(shippedBytes().isEmpty()) << shippedIni().toStdString();
     EXPECT_EQ(ReadIniKey(S("Sorts"), S("nbr"), shippedIni()), S("5"));
-    const QStringList expected{S("Video Title01"), S("Star(s)02"), S("Category Type03"),
+    const QStringList expected{S("Video Title01"), S("Star(s)02"),  S("Category Type03"),
                                S("Media Type04"),  S("Volume #05"), S("Location06")};
     EXPECT_EQ(listSection(S("Sorts")), expected);
 }
@@ -42,7 +42,7 @@ TEST(ShippedIni, SortsListsTheSixSortFields)
 TEST(ShippedIni, Srch0ListsTheSevenSearchFields)
 {
     EXPECT_EQ(ReadIniKey(S("Srch0"), S("nbr"), shippedIni()), S("6"));
-    const QStringList expected{S("Video Title00"), S("Star(s)01"), S("Category Type02"), S("Media Type03"),
+    const QStringList expected{S("Video Title00"), S("Star(s)01"),  S("Category Type02"), S("Media Type03"),
                                S("Volume #04"),    S("Location05"), S("Notes06")};
     EXPECT_EQ(listSection(S("Srch0")), expected);
 }

@@ -41,8 +41,8 @@ protected:
     test::TempFolder dir;
 };
 
-const QStringList kMainNames{S("HighColor"), S("WinposMain"), S("MainLeft"), S("MainTop"), S("MainWidth"),
-                             S("MainHeight")};
+const QStringList kMainNames{S("HighColor"), S("WinposMain"), S("MainLeft"),
+                             S("MainTop"),   S("MainWidth"),  S("MainHeight")};
 const QStringList kPreviewNames{S("WinposPrvu"), S("PrvuLeft"), S("PrvuTop"), S("PrvuWidth"), S("PrvuHeight")};
 
 // 1920 by 1040 pixels at 96 DPI: 28800 by 15600 twips.
@@ -65,7 +65,10 @@ TEST(Twips, ConvertWithTheLogicalDpi)
 
 TEST_F(PlacementTest, ChoicesAreTruthValuesWithDefaults)
 {
-    struct Case { Values seed; PlacementChoices expected; };
+    struct Case {
+        Values seed;
+        PlacementChoices expected;
+    };
     const Case cases[] = {
         {{}, {false, false, true}},
         {{{S("WinposMain"), S("1")}, {S("WinposPrvu"), S("1")}, {S("HighColor"), S("0")}}, {true, true, false}},
@@ -83,10 +86,14 @@ TEST_F(PlacementTest, ChoicesAreTruthValuesWithDefaults)
 
 TEST(CenteredOnWorkArea, CentresInWholeTwipsAndKeepsTheTopOnScreen)
 {
-    struct Case { WorkArea area; QSize window; QPoint expected; };
+    struct Case {
+        WorkArea area;
+        QSize window;
+        QPoint expected;
+    };
     const Case cases[] = {
-        {kDesktop, QSize(12000, 7425), QPoint(8400, 4088)},                          // 4087.5: half to even
-        {{QRect(0, 0, 1600, 900), 12.0, 12.0}, QSize(12000, 7425), QPoint(3600, 1688)}, // 120 DPI
+        {kDesktop, QSize(12000, 7425), QPoint(8400, 4088)},                               // 4087.5: half to even
+        {{QRect(0, 0, 1600, 900), 12.0, 12.0}, QSize(12000, 7425), QPoint(3600, 1688)},   // 120 DPI
         {{QRect(100, 50, 800, 600), 15.0, 15.0}, QSize(12000, 7425), QPoint(1500, 1538)}, // area offset
         {{QRect(0, 0, 640, 400), 15.0, 15.0}, QSize(12000, 7425), QPoint(-1200, 0)},      // area too small
         {{QRect(0, 0, 640, 400), 15.0, 15.0}, QSize(9601, 5000), QPoint(0, 500)},         // -0.5 goes to 0
@@ -98,21 +105,42 @@ TEST(CenteredOnWorkArea, CentresInWholeTwipsAndKeepsTheTopOnScreen)
 TEST_F(PlacementTest, MainWindowStartRect)
 {
     const QRect centred(8400, 4088, 12000, 7425);
-    struct Case { const char* what; bool remember; Values seed; QRect expected; };
+    struct Case {
+        const char* what;
+        bool remember;
+        Values seed;
+        QRect expected;
+    };
     const Case cases[] = {
         {"not remembered", false, {{S("MainLeft"), S("5")}, {S("MainWidth"), S("15000")}}, centred},
-        {"remembered", true,
-         {{S("MainLeft"), S("100")}, {S("MainTop"), S("200")}, {S("MainWidth"), S("13000")}, {S("MainHeight"), S("8000")}},
+        {"remembered",
+         true,
+         {{S("MainLeft"), S("100")},
+          {S("MainTop"), S("200")},
+          {S("MainWidth"), S("13000")},
+          {S("MainHeight"), S("8000")}},
          QRect(100, 200, 13000, 8000)},
-        {"too narrow", true,
-         {{S("MainLeft"), S("100")}, {S("MainTop"), S("200")}, {S("MainWidth"), S("9000")}, {S("MainHeight"), S("8000")}},
+        {"too narrow",
+         true,
+         {{S("MainLeft"), S("100")},
+          {S("MainTop"), S("200")},
+          {S("MainWidth"), S("9000")},
+          {S("MainHeight"), S("8000")}},
          QRect(100, 200, 12000, 7425)},
-        {"too low", true,
-         {{S("MainLeft"), S("-30")}, {S("MainTop"), S("0")}, {S("MainWidth"), S("14000")}, {S("MainHeight"), S("7424")}},
+        {"too low",
+         true,
+         {{S("MainLeft"), S("-30")},
+          {S("MainTop"), S("0")},
+          {S("MainWidth"), S("14000")},
+          {S("MainHeight"), S("7424")}},
          QRect(-30, 0, 12000, 7425)},
         {"nothing stored", true, {}, QRect(0, 0, 12000, 7425)},
-        {"not numbers", true,
-         {{S("MainLeft"), S("left")}, {S("MainTop"), S("9x")}, {S("MainWidth"), S("wide")}, {S("MainHeight"), S("15000")}},
+        {"not numbers",
+         true,
+         {{S("MainLeft"), S("left")},
+          {S("MainTop"), S("9x")},
+          {S("MainWidth"), S("wide")},
+          {S("MainHeight"), S("15000")}},
          QRect(0, 0, 12000, 15000)},
     };
     for (const Case& c : cases) {
@@ -123,20 +151,47 @@ TEST_F(PlacementTest, MainWindowStartRect)
 
 TEST_F(PlacementTest, ExitSaving)
 {
-    const Values before{{S("HighColor"), S("1")},   {S("WinposMain"), S("1")}, {S("MainLeft"), S("1")},
-                        {S("MainTop"), S("2")},     {S("MainWidth"), S("13000")}, {S("MainHeight"), S("8000")}};
+    const Values before{{S("HighColor"), S("1")}, {S("WinposMain"), S("1")},    {S("MainLeft"), S("1")},
+                        {S("MainTop"), S("2")},   {S("MainWidth"), S("13000")}, {S("MainHeight"), S("8000")}};
     const QRect current(300, 400, 9000, 6000);
-    struct Case { const char* what; bool high; bool remember; bool minimised; Values expected; };
+    struct Case {
+        const char* what;
+        bool high;
+        bool remember;
+        bool minimised;
+        Values expected;
+    };
     const Case cases[] = {
-        {"remembered", true, true, false,
-         {{S("HighColor"), S("1")}, {S("WinposMain"), S("1")}, {S("MainLeft"), S("300")}, {S("MainTop"), S("400")},
-          {S("MainWidth"), S("9000")}, {S("MainHeight"), S("6000")}}},
-        {"not remembered", false, false, false,
-         {{S("HighColor"), S("0")}, {S("WinposMain"), S("0")}, {S("MainLeft"), S("300")}, {S("MainTop"), S("400")},
-          {S("MainWidth"), S("12000")}, {S("MainHeight"), S("7425")}}},
-        {"minimised keeps the window values", false, false, true,
-         {{S("HighColor"), S("0")}, {S("WinposMain"), S("1")}, {S("MainLeft"), S("1")}, {S("MainTop"), S("2")},
-          {S("MainWidth"), S("13000")}, {S("MainHeight"), S("8000")}}},
+        {"remembered",
+         true,
+         true,
+         false,
+         {{S("HighColor"), S("1")},
+          {S("WinposMain"), S("1")},
+          {S("MainLeft"), S("300")},
+          {S("MainTop"), S("400")},
+          {S("MainWidth"), S("9000")},
+          {S("MainHeight"), S("6000")}}},
+        {"not remembered",
+         false,
+         false,
+         false,
+         {{S("HighColor"), S("0")},
+          {S("WinposMain"), S("0")},
+          {S("MainLeft"), S("300")},
+          {S("MainTop"), S("400")},
+          {S("MainWidth"), S("12000")},
+          {S("MainHeight"), S("7425")}}},
+        {"minimised keeps the window values",
+         false,
+         false,
+         true,
+         {{S("HighColor"), S("0")},
+          {S("WinposMain"), S("1")},
+          {S("MainLeft"), S("1")},
+          {S("MainTop"), S("2")},
+          {S("MainWidth"), S("13000")},
+          {S("MainHeight"), S("8000")}}},
     };
     for (const Case& c : cases) {
         QFile::remove(storePath());
@@ -149,8 +204,11 @@ TEST_F(PlacementTest, MainWindowRevertStoresTheCentredDefault)
 {
     auto s = store({{S("WinposMain"), S("1")}, {S("MainWidth"), S("20000")}});
     EXPECT_EQ(RevertMainPlacement(*s, kDesktop), QRect(8400, 4088, 12000, 7425));
-    const Values expected{{S("WinposMain"), S("0")}, {S("MainLeft"), S("8400")}, {S("MainTop"), S("4088")},
-                          {S("MainWidth"), S("12000")}, {S("MainHeight"), S("7425")}};
+    const Values expected{{S("WinposMain"), S("0")},
+                          {S("MainLeft"), S("8400")},
+                          {S("MainTop"), S("4088")},
+                          {S("MainWidth"), S("12000")},
+                          {S("MainHeight"), S("7425")}};
     EXPECT_EQ(stored(kMainNames), expected);
 }
 
@@ -158,16 +216,22 @@ TEST_F(PlacementTest, PreviewRevertStoresTheScreen)
 {
     auto s = store({{S("WinposPrvu"), S("1")}, {S("PrvuLeft"), S("50")}});
     RevertPreviewPlacement(*s, QSize(28800, 16200));
-    const Values expected{{S("WinposPrvu"), S("0")}, {S("PrvuLeft"), S("0")}, {S("PrvuTop"), S("0")},
-                          {S("PrvuWidth"), S("28800")}, {S("PrvuHeight"), S("16200")}};
+    const Values expected{{S("WinposPrvu"), S("0")},
+                          {S("PrvuLeft"), S("0")},
+                          {S("PrvuTop"), S("0")},
+                          {S("PrvuWidth"), S("28800")},
+                          {S("PrvuHeight"), S("16200")}};
     EXPECT_EQ(stored(kPreviewNames), expected);
 }
 
 TEST_F(PlacementTest, PreviewSavedWhenResizedWhileRemembered)
 {
     SavePreviewPlacement(*store(), QRect(15, 30, 9000, 9600));
-    const Values expected{{S("WinposPrvu"), S("1")}, {S("PrvuLeft"), S("15")}, {S("PrvuTop"), S("30")},
-                          {S("PrvuWidth"), S("9000")}, {S("PrvuHeight"), S("9600")}};
+    const Values expected{{S("WinposPrvu"), S("1")},
+                          {S("PrvuLeft"), S("15")},
+                          {S("PrvuTop"), S("30")},
+                          {S("PrvuWidth"), S("9000")},
+                          {S("PrvuHeight"), S("9600")}};
     EXPECT_EQ(stored(kPreviewNames), expected);
 }
 
@@ -176,10 +240,16 @@ TEST_F(PlacementTest, PreviewRestore)
     const QSize screen(28800, 16200);
     const PreviewPlacement maximised{QRect(0, 0, 8355, 9000), true};
     auto rect = [](int l, int t, int w, int h) {
-        return Values{{S("PrvuLeft"), QString::number(l)}, {S("PrvuTop"), QString::number(t)},
-                      {S("PrvuWidth"), QString::number(w)}, {S("PrvuHeight"), QString::number(h)}};
+        return Values{{S("PrvuLeft"), QString::number(l)},
+                      {S("PrvuTop"), QString::number(t)},
+                      {S("PrvuWidth"), QString::number(w)},
+                      {S("PrvuHeight"), QString::number(h)}};
     };
-    struct Case { const char* what; Values seed; PreviewPlacement expected; };
+    struct Case {
+        const char* what;
+        Values seed;
+        PreviewPlacement expected;
+    };
     const Case cases[] = {
         {"nothing stored is the screen size", {}, maximised},
         {"the screen size exactly", rect(0, 0, 28800, 16200), maximised},

@@ -30,10 +30,7 @@ AppTest::AppTest() : ctx{state, fakes.services()}, m_workingFolder(QDir::current
     installHelpPages();
 }
 
-void AppTest::installHelpPages()
-{
-    copyHelpPages(program.path());
-}
+void AppTest::installHelpPages() { copyHelpPages(program.path()); }
 
 AppTest::~AppTest()
 {
@@ -48,12 +45,12 @@ void AppTest::writeSettings(const QString& extraPrefs, const QString& files)
 {
     QString text = QStringLiteral("[Prefs]\r\ndtips=True\r\ndsort=Video Title\r\ndsrch=Video Title\r\n"
                                   "dcrit=Contains\r\ndprtr=,,\r\ndstod=0\r\ndloclr=1\r\n")
-        + extraPrefs
-        + QStringLiteral("[Files]\r\n") + (files.isEmpty() ? QStringLiteral("autol=False\r\n") : files)
-        + QStringLiteral("[Sorts]\r\nnbr=5\r\n0=Video Title01\r\n1=Star(s)02\r\n2=Category Type03\r\n"
-                         "3=Media Type04\r\n4=Volume #05\r\n5=Location06\r\n"
-                         "[Srch0]\r\nnbr=6\r\n0=Video Title00\r\n1=Star(s)01\r\n2=Category Type02\r\n"
-                         "3=Media Type03\r\n4=Volume #04\r\n5=Location05\r\n6=Notes06\r\n");
+                   + extraPrefs + QStringLiteral("[Files]\r\n")
+                   + (files.isEmpty() ? QStringLiteral("autol=False\r\n") : files)
+                   + QStringLiteral("[Sorts]\r\nnbr=5\r\n0=Video Title01\r\n1=Star(s)02\r\n2=Category Type03\r\n"
+                                    "3=Media Type04\r\n4=Volume #05\r\n5=Location06\r\n"
+                                    "[Srch0]\r\nnbr=6\r\n0=Video Title00\r\n1=Star(s)01\r\n2=Category Type02\r\n"
+                                    "3=Media Type03\r\n4=Volume #04\r\n5=Location05\r\n6=Notes06\r\n");
     program.write("Reelshlf.ini", text.toLatin1());
 }
 
@@ -98,9 +95,13 @@ QString AppTest::catalogue(const QString& name, int titles)
 {
     QList<TitleRow> rows;
     for (int i = 0; i < titles; ++i)
-        rows << TitleRow{QStringLiteral("%1 Title %2").arg(QChar('A' + i % 26)).arg(i), QStringLiteral("Star %1").arg(i),
-                         QStringLiteral("Drama"), QStringLiteral("DVD"), QString::number(i / 3 + 1),
-                         QStringLiteral("Shelf"), QString()};
+        rows << TitleRow{QStringLiteral("%1 Title %2").arg(QChar('A' + i % 26)).arg(i),
+                         QStringLiteral("Star %1").arg(i),
+                         QStringLiteral("Drama"),
+                         QStringLiteral("DVD"),
+                         QString::number(i / 3 + 1),
+                         QStringLiteral("Shelf"),
+                         QString()};
     return makeCatalogue(program, name, rows);
 }
 

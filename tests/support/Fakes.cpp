@@ -12,8 +12,7 @@ namespace {
 #endif
 
 // The next scripted answer, or fallback when the script has run out.
-template <typename T, typename F>
-T takeNext(std::deque<T>& queue, F fallback)
+template <typename T, typename F> T takeNext(std::deque<T>& queue, F fallback)
 {
     if (queue.empty())
         return fallback;

@@ -13,13 +13,19 @@ QString composeSampleListing(PageEngine& engine, FakeServices& services, const T
 {
     QList<TitleRow> rows;
     for (int i = 1; i <= count; ++i) {
-        const QString star = i % 5 == 0 ? QStringLiteral("Both Stars, Second Star") : QStringLiteral("Star %1").arg(i / 3, 3, 10, QLatin1Char('0'));
-        rows << TitleRow{QStringLiteral("Sample Title %1").arg(i, 4, 10, QLatin1Char('0')), star,
-                         i % 2 ? QStringLiteral("Drama") : QStringLiteral("Comedy"), QStringLiteral("DVD"),
-                         QString::number(i / 4 + 1), QStringLiteral("Shelf %1").arg(i % 6),
-                         i % 4 == 0 ? QStringLiteral("A note about title %1 that runs long enough to wrap inside its cell "
-                                                     "when the column is narrow, as notes often do.").arg(i)
-                                    : QString()};
+        const QString star = i % 5 == 0 ? QStringLiteral("Both Stars, Second Star")
+                                        : QStringLiteral("Star %1").arg(i / 3, 3, 10, QLatin1Char('0'));
+        rows << TitleRow{QStringLiteral("Sample Title %1").arg(i, 4, 10, QLatin1Char('0')),
+                         star,
+                         i % 2 ? QStringLiteral("Drama") : QStringLiteral("Comedy"),
+                         QStringLiteral("DVD"),
+                         QString::number(i / 4 + 1),
+                         QStringLiteral("Shelf %1").arg(i % 6),
+                         i % 4 == 0
+                             ? QStringLiteral("A note about title %1 that runs long enough to wrap inside its cell "
+                                              "when the column is narrow, as notes often do.")
+                                   .arg(i)
+                             : QString()};
     }
     const QString path = makeCatalogue(dir, QStringLiteral("sample.mdb"), rows);
     ReportSettings settings;
@@ -61,14 +67,16 @@ QString runTool(const QString& program, const QStringList& args, int* exitCode)
 int pdfPageCount(const QString& path)
 {
     const QString info = runTool(QStringLiteral("pdfinfo"), {path});
-    const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
+    const auto m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString pdfPageText(const QString& path, int page)
 {
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                                 QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+    return runTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                    QString::number(page), path, QStringLiteral("-")});
 }
 
 QStringList pdfPageLines(const QString& path, int page)

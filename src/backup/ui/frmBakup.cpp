@@ -121,7 +121,8 @@ QWidget* frmBakup::buildBackupTab()
     cmdBkup[1]->setEnabled(false);
     pnlStatus[0] = statusLine(tab, 0);
 
-    auto* hint = label(tab, QStringLiteral("(browse to change path or filename; uses Reelshlf\\Data folder by default)"));
+    auto* hint =
+        label(tab, QStringLiteral("(browse to change path or filename; uses Reelshlf\\Data folder by default)"));
     QFont small = hint->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     hint->setFont(small);
@@ -153,7 +154,9 @@ QWidget* frmBakup::buildBackupTab()
     buttons->addWidget(cmdBkup[2]);
     buttons->addWidget(cmdBkup[3]);
     grid->addLayout(buttons, 7, 0, 1, 2);
-    auto* note = label(tab, QStringLiteral("NOTE: All files to be backed up MUST reside on the same drive as your Reelshelf program!"));
+    auto* note =
+        label(tab, QStringLiteral(
+                       "NOTE: All files to be backed up MUST reside on the same drive as your Reelshelf program!"));
     QFont bold = note->font();
     bold.setBold(true);
     note->setFont(bold);
@@ -163,9 +166,12 @@ QWidget* frmBakup::buildBackupTab()
 
     watch(txtBkupPath, QStringLiteral("Click the 'Browse' button to change the backup file's location or filename"), 0);
     watch(cmdBrowse[0], QStringLiteral("Choose another location or filename for your backup file"), 0);
-    watch(lstDefaultFiles, QStringLiteral("Use mouse or spacebar to mark the *.MDB files in current path for backup"), 0);
-    watch(lstAddlFiles, QStringLiteral("Use mouse or spacebar to mark additional files to include in this backup procedure"), 0);
-    watch(cmdBrowse[1], QStringLiteral("Select additional files not included with the current *.MDB files (left listing)"), 0);
+    watch(lstDefaultFiles, QStringLiteral("Use mouse or spacebar to mark the *.MDB files in current path for backup"),
+          0);
+    watch(lstAddlFiles,
+          QStringLiteral("Use mouse or spacebar to mark additional files to include in this backup procedure"), 0);
+    watch(cmdBrowse[1],
+          QStringLiteral("Select additional files not included with the current *.MDB files (left listing)"), 0);
     watch(cmdBkup[1], QStringLiteral("Remove all currently selected files from the backup queue"), 0);
     watch(cmdBkup[0], QStringLiteral("Backup the currently selected files"), 0);
     watch(cmdBkup[2], QStringLiteral("View the Help topic pertaining to this form"), 0);
@@ -211,16 +217,18 @@ QWidget* frmBakup::buildRestoreTab()
     pnlStatus[1] = statusLine(tab, 1);
 
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(label(tab, QStringLiteral("Complete path of the Reelshelf backup file to be restored:"), ZipFName));
+    layout->addWidget(
+        label(tab, QStringLiteral("Complete path of the Reelshelf backup file to be restored:"), ZipFName));
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(ZipFName, 1);
     nameRow->addWidget(cmdSearchZfile);
     layout->addLayout(nameRow);
     layout->addWidget(label(tab, QStringLiteral("Backup File Information:"), MsgOut));
     layout->addWidget(MsgOut, 1);
-    layout->addWidget(label(tab, QStringLiteral("All files shown above will be restored to their ORIGINAL path on the current "
-                                                "drive when you click the 'Go' button.  (You will be prompted for 'Overwrite' "
-                                                "permission if a file of the same name exists.)")));
+    layout->addWidget(
+        label(tab, QStringLiteral("All files shown above will be restored to their ORIGINAL path on the current "
+                                  "drive when you click the 'Go' button.  (You will be prompted for 'Overwrite' "
+                                  "permission if a file of the same name exists.)")));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdRstor[0]);
@@ -253,10 +261,7 @@ void frmBakup::watch(QWidget* control, const QString& tag, int tab)
         control->setToolTip(tag);
 }
 
-void frmBakup::watchEntry(QLineEdit* box)
-{
-    box->setProperty("rsEntry", true);
-}
+void frmBakup::watchEntry(QLineEdit* box) { box->setProperty("rsEntry", true); }
 
 bool frmBakup::eventFilter(QObject* watched, QEvent* event)
 {
@@ -296,16 +301,12 @@ bool frmBakup::eventFilter(QObject* watched, QEvent* event)
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void frmBakup::setStatus(int tab, const QString& text)
-{
-    pnlStatus[size_t(tab)]->setText(text);
-}
+void frmBakup::setStatus(int tab, const QString& text) { pnlStatus[size_t(tab)]->setText(text); }
 
 void frmBakup::freshWriter()
 {

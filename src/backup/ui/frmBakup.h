@@ -20,12 +20,11 @@ class QTabWidget;
 
 namespace rs {
 
-
 // Where the utility runs: its folder, settings file, the root restores write below, and the seams.
 struct BackupContext {
     QString programFolder;
-    QString settingsFile;   // the program folder's Reelshlf.ini, whether or not it exists
-    QString restoreRoot;    // root of the program's drive
+    QString settingsFile; // the program folder's Reelshlf.ini, whether or not it exists
+    QString restoreRoot;  // root of the program's drive
     Services services;
 };
 
@@ -99,7 +98,7 @@ private:
     bool m_replaceFlag = false;
     std::unique_ptr<ZipWriter> m_goZip;
     ArchiveReading m_reading;
-    QString m_entryText;   // the text an entry box had when it got the focus
+    QString m_entryText; // the text an entry box had when it got the focus
     HelpViewer m_help;
 };
 

@@ -17,15 +17,9 @@
 
 namespace rs {
 
-void frmBakup::setInfo(const QString& text)
-{
-    MsgOut->setPlainText(QString(text).replace(crlf, QStringLiteral("\n")));
-}
+void frmBakup::setInfo(const QString& text) { MsgOut->setPlainText(QString(text).replace(crlf, QStringLiteral("\n"))); }
 
-QString frmBakup::info() const
-{
-    return MsgOut->toPlainText();
-}
+QString frmBakup::info() const { return MsgOut->toPlainText(); }
 
 ArchiveReading::Outcome frmBakup::readerRun(const QString& archive, bool listRun)
 {

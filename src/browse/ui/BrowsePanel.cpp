@@ -104,10 +104,10 @@ BrowsePanel::BrowsePanel(ProcessState& state, DataSource& data1, QWidget* parent
     fields->setVerticalSpacing(3);
     QPalette locked = palette();
     locked.setColor(QPalette::Base, locked.color(QPalette::Button));
-    const std::array<QString, 8> captions{QStringLiteral("Title:"),      QStringLiteral("Star(s):"),
-                                          QStringLiteral("Category:"),   QStringLiteral("Media Type:"),
-                                          QStringLiteral("Volume #:"),   QStringLiteral("Location:"),
-                                          QStringLiteral("Notes:"),      QStringLiteral("RecID:")};
+    const std::array<QString, 8> captions{QStringLiteral("Title:"),    QStringLiteral("Star(s):"),
+                                          QStringLiteral("Category:"), QStringLiteral("Media Type:"),
+                                          QStringLiteral("Volume #:"), QStringLiteral("Location:"),
+                                          QStringLiteral("Notes:"),    QStringLiteral("RecID:")};
     std::array<QLabel*, 8> labels{};
     for (int i = 0; i < 8; ++i) {
         QWidget* box = nullptr;
@@ -198,18 +198,13 @@ void BrowsePanel::setHighColor(bool on)
                                              "x2:1, y2:0, stop:0 #0a246a, stop:1 #a6caf0); }")
                             : QStringLiteral("QLabel#%1 { color: white; background: #000080; }");
     for (QLabel* bar : m_bars)
-        bar->setStyleSheet(look.arg(bar->objectName()) + QStringLiteral(" QLabel { color: white; background: transparent; }"));
+        bar->setStyleSheet(look.arg(bar->objectName())
+                           + QStringLiteral(" QLabel { color: white; background: transparent; }"));
 }
 
-int BrowsePanel::twipsToPixels(int twips) const
-{
-    return rs::twipsToPixels(twips, logicalDpiX());
-}
+int BrowsePanel::twipsToPixels(int twips) const { return rs::twipsToPixels(twips, logicalDpiX()); }
 
-int BrowsePanel::pixelsToTwips(int pixels) const
-{
-    return rs::pixelsToTwips(pixels, logicalDpiX());
-}
+int BrowsePanel::pixelsToTwips(int pixels) const { return rs::pixelsToTwips(pixels, logicalDpiX()); }
 
 QTableView* BrowsePanel::grid() const { return m_grid; }
 
@@ -266,7 +261,8 @@ int BrowsePanel::columnWidthTwips(int column) const
 void BrowsePanel::setColumnWidthsTwips(int volWidth, double factor)
 {
     for (int c = 0; c <= kLastShownColumn; ++c) {
-        const int base = c == BrowseGridModel::kVolColumn ? volWidth : BrowseGridModel::kBaseWidths[static_cast<std::size_t>(c)];
+        const int base =
+            c == BrowseGridModel::kVolColumn ? volWidth : BrowseGridModel::kBaseWidths[static_cast<std::size_t>(c)];
         m_grid->setColumnWidth(c, twipsToPixels(static_cast<int>(std::lround(base * factor))));
     }
     m_grid->setColumnHidden(6, true);
@@ -441,20 +437,11 @@ void BrowsePanel::selectFirstRow()
     selectRow(1);
 }
 
-void BrowsePanel::focusGrid()
-{
-    m_grid->setFocus(Qt::OtherFocusReason);
-}
+void BrowsePanel::focusGrid() { m_grid->setFocus(Qt::OtherFocusReason); }
 
-void BrowsePanel::setRecordCountLabel(const QString& text)
-{
-    m_barLabels[0]->setText(text);
-}
+void BrowsePanel::setRecordCountLabel(const QString& text) { m_barLabels[0]->setText(text); }
 
-QString BrowsePanel::recordCountLabel() const
-{
-    return m_barLabels[0]->text();
-}
+QString BrowsePanel::recordCountLabel() const { return m_barLabels[0]->text(); }
 
 bool BrowsePanel::eventFilter(QObject* watched, QEvent* event)
 {

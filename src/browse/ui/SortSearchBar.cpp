@@ -3,7 +3,6 @@
 #include "common/Twips.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace rs {
 
@@ -77,13 +77,12 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
         box->setMinimumContentsLength(7);
         m_srch[static_cast<size_t>(i)] = box;
     }
-    for (const char* name :
-         {"Category Type", "Location", "Media Type", "Notes", "Star(s)", "Video Title", "Volume #"})
+    for (const char* name : {"Category Type", "Location", "Media Type", "Notes", "Star(s)", "Video Title", "Volume #"})
         addSorted(m_srch[0], QString::fromLatin1(name));
     setTag(m_srch[0], QStringLiteral("Select the data field to be searched from the drop-down list"));
     m_srch[1]->addItems({QStringLiteral("Contains"), QStringLiteral("Equals"), QStringLiteral("Equal/greater than"),
-                         QStringLiteral("Equal/less than"), QStringLiteral("Greater than"),
-                         QStringLiteral("Less than"), QStringLiteral("Starts with")});
+                         QStringLiteral("Equal/less than"), QStringLiteral("Greater than"), QStringLiteral("Less than"),
+                         QStringLiteral("Starts with")});
     setTag(m_srch[1], QStringLiteral("Select the search criteria to be used from the drop-down list"));
     m_srch[2]->setVisible(false);
     setTag(m_srch[2], QStringLiteral("Select the 'type' you'd like to search for"));
@@ -144,11 +143,12 @@ SortSearchBar::SortSearchBar(QWidget* parent) : QWidget(parent)
     connect(m_srch[2], &QComboBox::activated, this, [this] { emit typePicked(); });
     connect(m_text, &QLineEdit::textEdited, this, &SortSearchBar::onTextEdited);
     for (int i = 0; i < 3; ++i)
-        connect(m_buttons[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { emit searchButtonClicked(i); });
-    for (QWidget* w : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_srch[0]),
-                       static_cast<QWidget*>(m_srch[1]), static_cast<QWidget*>(m_srch[2]),
-                       static_cast<QWidget*>(m_buttons[0]), static_cast<QWidget*>(m_buttons[1]),
-                       static_cast<QWidget*>(m_buttons[2])})
+        connect(m_buttons[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { emit searchButtonClicked(i); });
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_srch[0]), static_cast<QWidget*>(m_srch[1]),
+          static_cast<QWidget*>(m_srch[2]), static_cast<QWidget*>(m_buttons[0]), static_cast<QWidget*>(m_buttons[1]),
+          static_cast<QWidget*>(m_buttons[2])})
         w->installEventFilter(this);
 }
 
@@ -203,7 +203,10 @@ void SortSearchBar::fillPickList(const QStringList& entries)
     m_srch[2]->setCurrentIndex(-1);
 }
 
-QString SortSearchBar::pickedType() const { return m_srch[2]->currentIndex() < 0 ? QString() : m_srch[2]->currentText(); }
+QString SortSearchBar::pickedType() const
+{
+    return m_srch[2]->currentIndex() < 0 ? QString() : m_srch[2]->currentText();
+}
 
 int SortSearchBar::pickIndex() const { return m_srch[2]->currentIndex(); }
 
@@ -229,7 +232,10 @@ void SortSearchBar::setSearchButtonEnabled(int index, bool enabled)
     m_buttons.at(static_cast<size_t>(index))->setEnabled(enabled);
 }
 
-bool SortSearchBar::searchButtonEnabled(int index) const { return m_buttons.at(static_cast<size_t>(index))->isEnabled(); }
+bool SortSearchBar::searchButtonEnabled(int index) const
+{
+    return m_buttons.at(static_cast<size_t>(index))->isEnabled();
+}
 
 int SortSearchBar::addSorted(QComboBox* box, const QString& text, int code)
 {

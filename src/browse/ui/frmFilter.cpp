@@ -21,8 +21,8 @@
 namespace rs {
 
 namespace {
-const char* const kCaptions[6] = {"Video Title:", "Star(s):", "Category Type:", "Media Type:", "Volume Number:",
-                                  "Location"};
+const char* const kCaptions[6] = {"Video Title:", "Star(s):",       "Category Type:",
+                                  "Media Type:",  "Volume Number:", "Location"};
 const char* const kInputHelp[6] = {"Show only the titles whose video title holds this text",
                                    "Show only the titles whose star(s) hold this text",
                                    "Show only the titles of this category type",
@@ -38,14 +38,16 @@ frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Pr
     setObjectName(QStringLiteral("frmFilter"));
     setWindowTitle(QStringLiteral("Set Custom Filter"));
 
-    auto* heading = new QLabel(
-        QStringLiteral("Complete ONLY the fields to be included in this filter (blank fields will be ignored)"), this);
+    auto* heading =
+        new QLabel(QStringLiteral(
+                       "Complete ONLY the fields to be included in this filter (blank fields will be ignored)"),
+                   this);
     heading->setObjectName(QStringLiteral("lblHeading"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    m_allTrue = new QCheckBox(
-        QStringLiteral("ALL of the following must be 'True' (... AND ... AND ,,,) for a match "), this);
+    m_allTrue =
+        new QCheckBox(QStringLiteral("ALL of the following must be 'True' (... AND ... AND ,,,) for a match "), this);
     m_allTrue->setObjectName(QStringLiteral("chkAllTrue"));
 
     auto* grid = new QGridLayout;
@@ -62,8 +64,7 @@ frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Pr
             box->addItems(i == 2 ? categories : media);
             box->setCurrentIndex(-1);
             (i == 2 ? m_cats : m_media) = box;
-            connect(box, &QComboBox::activated, this,
-                    [this](int index) { m_buttons[0]->setEnabled(index > 0); });
+            connect(box, &QComboBox::activated, this, [this](int index) { m_buttons[0]->setEnabled(index > 0); });
             input = box;
         } else {
             auto* edit = new QLineEdit(this);
@@ -128,10 +129,12 @@ frmFilter::frmFilter(const QStringList& categories, const QStringList& media, Pr
     layout->addLayout(buttons);
     setMinimumWidth(560);
     WhatsThisFromTags(*this);
-    InstallHelpKey(*this, help::topicOf(objectName()), [this](int) {
-        this->showHelp();
-        return true;
-    }, {});
+    InstallHelpKey(*this, help::topicOf(objectName()),
+                   [this](int) {
+                       this->showHelp();
+                       return true;
+                   },
+                   {});
 }
 
 QString frmFilter::statement() const { return m_sql->text(); }

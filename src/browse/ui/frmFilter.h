@@ -52,7 +52,7 @@ private:
     void showHelp();
 
     std::function<bool(int)> m_showHelp; // false when there is no help to show
-    std::array<QLineEdit*, 6> m_text{}; // lines 0, 1, 4, 5
+    std::array<QLineEdit*, 6> m_text{};  // lines 0, 1, 4, 5
     QComboBox* m_cats = nullptr;
     QComboBox* m_media = nullptr;
     std::array<QCheckBox*, 6> m_fullWord{};

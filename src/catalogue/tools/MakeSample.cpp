@@ -68,8 +68,8 @@ int main(int argc, char** argv)
         rs::Database file(fresh, db, std::make_shared<QVector<rs::EngineErrorInfo>>());
         file.exec(QStringLiteral("BEGIN"));
         rs::Statement insert(db, QStringLiteral(
-            "INSERT INTO Recordings ([Video Title], [Star(s)], [Category Type], [Media Type], "
-            "[Volume #], [Location], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+                                     "INSERT INTO Recordings ([Video Title], [Star(s)], [Category Type], [Media Type], "
+                                     "[Volume #], [Location], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QStringList fields = splitCsvLine(lines.at(i));
             if (fields.size() != 7) {

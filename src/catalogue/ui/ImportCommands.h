@@ -20,9 +20,8 @@ class WindowFrame;
 // shown again in the preferred sort.
 class ImportCommands {
 public:
-    ImportCommands(ProcessState& state, Services services, DataSource& data1, BusyIndicator& busy,
-                   BrowseViewHost& view, WindowFrame& frame, std::function<void(int)> meter,
-                   QWidget* dialogParent);
+    ImportCommands(ProcessState& state, Services services, DataSource& data1, BusyIndicator& busy, BrowseViewHost& view,
+                   WindowFrame& frame, std::function<void(int)> meter, QWidget* dialogParent);
 
     void mnuToolsImport_Click();
 

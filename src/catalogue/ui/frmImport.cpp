@@ -228,8 +228,9 @@ void frmImport::readOptionsChanged()
             QStringList headings = chkImpHeadings->isChecked() ? first : QStringList();
             while (headings.size() < first.size())
                 headings << QString();
-            rebuildColumns(headings, chkImpHeadings->isChecked() ? guessImportMapping(first)
-                                                                 : QVector<ImportField>(first.size(), ImportField::Skip));
+            rebuildColumns(headings, chkImpHeadings->isChecked()
+                                         ? guessImportMapping(first)
+                                         : QVector<ImportField>(first.size(), ImportField::Skip));
         } catch (const ImportError& e) {
             rebuildColumns({}, {});
             grdImpPreview->setRowCount(0);

@@ -2,8 +2,8 @@
 
 #include "catalogue/CatalogueMessages.h"
 #include "catalogue/Engine.h"
-#include "common/Prompt.h"
 #include "common/HelpTopics.h"
+#include "common/Prompt.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 
@@ -97,11 +97,13 @@ frmLists::frmLists(const QString& listWord, std::shared_ptr<Database> db, const 
     setProperty("tag", QString());
     WhatsThisFromTags(*this);
     // The main window's handler says so itself when there is no help.
-    InstallHelpKey(*this, help::topicOf(objectName()), [this](int topic) {
-        if (m_showHelp)
-            m_showHelp(topic);
-        return true;
-    }, {});
+    InstallHelpKey(*this, help::topicOf(objectName()),
+                   [this](int topic) {
+                       if (m_showHelp)
+                           m_showHelp(topic);
+                       return true;
+                   },
+                   {});
 }
 
 void frmLists::setButtons(bool add, bool save, bool undo)
@@ -211,11 +213,8 @@ void frmLists::cmdList_Click(int index)
         }
         m_items->setFocus(Qt::OtherFocusReason);
         break;
-    case 3:
-        finish();
-        break;
-    default:
-        break;
+    case 3: finish(); break;
+    default: break;
     }
 }
 

@@ -4,10 +4,10 @@
 #include "catalogue/EditorRules.h"
 #include "catalogue/Engine.h"
 #include "catalogue/TitleStore.h"
+#include "common/HelpTopics.h"
 #include "common/Prompt.h"
 #include "common/Shell.h"
 #include "common/WebAddresses.h"
-#include "common/HelpTopics.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 
@@ -29,14 +29,15 @@ namespace rs {
 namespace {
 
 // Label before the bar, status-bar help after it.
-const std::array<QString, 7> kTags{
-    QStringLiteral("Video Title:  *|Enter the title for the current record (50 chars. max.)"),
-    QStringLiteral("Star(s):|Enter the star(s), subject(s), or primary cast members in the current title (100 chars. max.)"),
-    QStringLiteral("Category:  *|Select a 'category' type from the drop-down list"),
-    QStringLiteral("Media Type:  *|Select a media 'type' from the drop-down list"),
-    QStringLiteral("Volume Number:  *|Enter the volume number that contains this title (5 chars. max.)"),
-    QStringLiteral("Location:|Enter the area, cabinet, rack, etc. where this volume is stored (15 chars. max.)"),
-    QStringLiteral("Notes:|Enter any notes, description, comments, etc. for the current title (optional)")};
+const std::array<QString, 7>
+    kTags{QStringLiteral("Video Title:  *|Enter the title for the current record (50 chars. max.)"),
+          QStringLiteral(
+              "Star(s):|Enter the star(s), subject(s), or primary cast members in the current title (100 chars. max.)"),
+          QStringLiteral("Category:  *|Select a 'category' type from the drop-down list"),
+          QStringLiteral("Media Type:  *|Select a media 'type' from the drop-down list"),
+          QStringLiteral("Volume Number:  *|Enter the volume number that contains this title (5 chars. max.)"),
+          QStringLiteral("Location:|Enter the area, cabinet, rack, etc. where this volume is stored (15 chars. max.)"),
+          QStringLiteral("Notes:|Enter any notes, description, comments, etc. for the current title (optional)")};
 
 const std::array<QString, 4> kButtons{QStringLiteral("&Save this Title"), QStringLiteral("Check &IMDB for Info"),
                                       QStringLiteral("&Cancel (reset all fields)"),
@@ -58,8 +59,8 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
-frmRSData::frmRSData(const Setup& setup, TitleBuffer& buffer, std::shared_ptr<Database> db,
-                     const Services& services, QWidget* parent)
+frmRSData::frmRSData(const Setup& setup, TitleBuffer& buffer, std::shared_ptr<Database> db, const Services& services,
+                     QWidget* parent)
     : QDialog(parent), m_setup(setup), m_buffer(buffer), m_db(std::move(db)), m_services(services)
 {
     setObjectName(QStringLiteral("frmRSData"));
@@ -88,11 +89,13 @@ frmRSData::frmRSData(const Setup& setup, TitleBuffer& buffer, std::shared_ptr<Da
     setProperty("tag", QString());
     WhatsThisFromTags(*this);
     // The main window's handler says so itself when there is no help.
-    InstallHelpKey(*this, help::topicOf(objectName()), [this](int topic) {
-        if (m_setup.showHelp)
-            m_setup.showHelp(topic);
-        return true;
-    }, {});
+    InstallHelpKey(*this, help::topicOf(objectName()),
+                   [this](int topic) {
+                       if (m_setup.showHelp)
+                           m_setup.showHelp(topic);
+                       return true;
+                   },
+                   {});
 }
 
 frmRSData::~frmRSData() = default;
@@ -102,11 +105,11 @@ void frmRSData::build()
     auto* outer = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral(" \u00b7 Record Detail \u00b7"), this);
     heading->setObjectName(QStringLiteral("pnlHeading"));
-    heading->setStyleSheet(m_setup.highColor
-                               ? QStringLiteral("QLabel { color: white; font-weight: bold; background: qlineargradient("
-                                                "x1:0, y1:0, x2:1, y2:0, stop:0 #0a246a, stop:1 #a6caf0); padding: 3px; }")
-                               : QStringLiteral("QLabel { color: white; font-weight: bold; background: #000080; "
-                                                "padding: 3px; }"));
+    heading->setStyleSheet(
+        m_setup.highColor ? QStringLiteral("QLabel { color: white; font-weight: bold; background: qlineargradient("
+                                           "x1:0, y1:0, x2:1, y2:0, stop:0 #0a246a, stop:1 #a6caf0); padding: 3px; }")
+                          : QStringLiteral("QLabel { color: white; font-weight: bold; background: #000080; "
+                                           "padding: 3px; }"));
     outer->addWidget(heading);
 
     // The new-volume prompt.
@@ -450,8 +453,7 @@ void frmRSData::cmdData_Click(int index)
         if (mayClose())
             closeEditor();
         return;
-    default:
-        break;
+    default: break;
     }
     enableSaveCancel();
 }
@@ -675,8 +677,7 @@ bool frmRSData::eventFilter(QObject* watched, QEvent* event)
             return true;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

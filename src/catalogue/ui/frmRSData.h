@@ -28,11 +28,11 @@ class frmRSData final : public QDialog {
     Q_OBJECT
 public:
     struct Setup {
-        QString mode;              // "AddTitle", "AddVolume" or "EditTitle"
-        QStringList categories;    // the category list, in stored order
-        QStringList media;         // the media type list (shown alphabetically)
-        bool toolTips = true;      // the main window's tool tip switch
-        bool highColor = true;     // gradient heading bar (the high-colour display setting)
+        QString mode;                      // "AddTitle", "AddVolume" or "EditTitle"
+        QStringList categories;            // the category list, in stored order
+        QStringList media;                 // the media type list (shown alphabetically)
+        bool toolTips = true;              // the main window's tool tip switch
+        bool highColor = true;             // gradient heading bar (the high-colour display setting)
         std::function<void(int)> showHelp; // opens a help topic
     };
 

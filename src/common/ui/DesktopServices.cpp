@@ -5,8 +5,8 @@
 #include "common/ui/WindowHelpers.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -63,8 +63,8 @@ QString filterText(const QStringList& filters) { return filters.join(QStringLite
 
 MsgAnswer QtPrompt::message(const Message& msg)
 {
-    QMessageBox box(toQt(msg.icon), msg.title, QString(msg.text).replace(crlf, QStringLiteral("\n")),
-                    toQt(msg.buttons), m_parent);
+    QMessageBox box(toQt(msg.icon), msg.title, QString(msg.text).replace(crlf, QStringLiteral("\n")), toQt(msg.buttons),
+                    m_parent);
     return fromQt(box.exec());
 }
 

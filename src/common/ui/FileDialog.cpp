@@ -10,10 +10,7 @@ namespace rs {
 
 namespace {
 
-bool isPattern(const QString& text)
-{
-    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
-}
+bool isPattern(const QString& text) { return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')); }
 
 } // namespace
 
@@ -36,7 +33,8 @@ FileDialog::FileDialog(QWidget* parent, const FileDialogRequest& request, Prompt
 
 QString FileDialog::missingFolderText(const QString& folder)
 {
-    return folder + crlf + QStringLiteral("Path does not exist.") + crlf + QStringLiteral("Check the path and try again.");
+    return folder + crlf + QStringLiteral("Path does not exist.") + crlf
+           + QStringLiteral("Check the path and try again.");
 }
 
 void FileDialog::accept()

@@ -5,10 +5,7 @@
 
 namespace rs {
 
-GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void GradientPanel::setCaption(const QString& caption)
 {

@@ -9,8 +9,7 @@
 
 namespace rs {
 
-HoldIt::HoldIt(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+HoldIt::HoldIt(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("HoldIt"));
     setWindowTitle(QStringLiteral("  Please Wait ..."));

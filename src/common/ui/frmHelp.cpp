@@ -11,7 +11,6 @@
 
 namespace rs {
 
-
 QString frmHelp::topicTitle(int topic) { return help::topicTitle(topic); }
 
 QString frmHelp::folderOf(const QString& programFolder) { return help::folderOf(programFolder); }

@@ -84,7 +84,8 @@ void MaintenanceCommands::run(const QString& action)
         const QString oldKb = dbutil::kilobytes(before);
         const QString newKb = dbutil::kilobytes(after);
         const bool sized = oldKb != QLatin1String("0") && newKb != QLatin1String("0");
-        m_services.prompt->message(dbmsg::compactComplete(path, sized ? oldKb : QString(), sized ? newKb : QString(), reopen));
+        m_services.prompt->message(
+            dbmsg::compactComplete(path, sized ? oldKb : QString(), sized ? newKb : QString(), reopen));
     } else if (ok) {
         m_services.prompt->message(dbmsg::repairComplete(path, reopen));
     } else {

@@ -1,7 +1,7 @@
 #include "maintenance/ui/frmDBUtil.h"
 
-#include "common/Platform.h"
 #include "common/HelpTopics.h"
+#include "common/Platform.h"
 #include "common/Prompt.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/HoldIt.h"
@@ -70,7 +70,8 @@ void frmDBUtil::build()
 {
     const bool utility = m_setup.mode == Mode::Utility;
     setObjectName(QStringLiteral("frmDBUtil"));
-    setWindowTitle(utility ? QStringLiteral("Reelshelf Database Utilities") : QStringLiteral("Compact a Database File"));
+    setWindowTitle(utility ? QStringLiteral("Reelshelf Database Utilities")
+                           : QStringLiteral("Compact a Database File"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
 
@@ -172,7 +173,8 @@ void frmDBUtil::build()
 
     txtExplain->setWhatsThis(QStringLiteral("What the procedure does and what to know before you start it"));
     lstFiles->setWhatsThis(QStringLiteral("The data files of the chosen folder: select the file to process"));
-    lstFolders->setWhatsThis(QStringLiteral("The folders of the chosen drive: double-click one to list its data files"));
+    lstFolders->setWhatsThis(
+        QStringLiteral("The folders of the chosen drive: double-click one to list its data files"));
     cboDrive->setWhatsThis(QStringLiteral("The drive whose folders are listed"));
     cmdDBUtil[0]->setWhatsThis(QStringLiteral("Begin the procedure on the selected file"));
     cmdDBUtil[1]->setWhatsThis(utility ? QStringLiteral("Cancel the procedure and exit this application")
@@ -205,11 +207,12 @@ void frmDBUtil::buildChooser()
     optWhich[0]->setChecked(true);
     auto* layout = new QVBoxLayout(vseWhich);
     layout->addWidget(optWhich[0]);
-    layout->addWidget(smallPrint(QStringLiteral("Over time your data files can become fragmented and use more disk space "
-                                                "than is necessary. Periodically you should compact your database to "
-                                                "defragment the file. The compacted file is usually smaller and often "
-                                                "runs faster."),
-                                 vseWhich));
+    layout->addWidget(
+        smallPrint(QStringLiteral("Over time your data files can become fragmented and use more disk space "
+                                  "than is necessary. Periodically you should compact your database to "
+                                  "defragment the file. The compacted file is usually smaller and often "
+                                  "runs faster."),
+                   vseWhich));
     layout->addWidget(optWhich[1]);
     layout->addWidget(smallPrint(QStringLiteral("Attempts to repair a data file that was marked as corrupt by an "
                                                 "incomplete write operation. This can occur if a file was closed "
@@ -444,7 +447,7 @@ void frmDBUtil::startInUtility()
             if (compact) {
                 const qint64 after = QFileInfo(full).size();
                 const bool sized = dbutil::kilobytes(before) != QLatin1String("0")
-                    && dbutil::kilobytes(after) != QLatin1String("0") && before > 0 && after > 0;
+                                   && dbutil::kilobytes(after) != QLatin1String("0") && before > 0 && after > 0;
                 m_services.prompt->message(dbmsg::compactComplete(full, sized ? dbutil::kilobytes(before) : QString(),
                                                                   sized ? dbutil::kilobytes(after) : QString(), false,
                                                                   title));

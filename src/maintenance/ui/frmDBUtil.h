@@ -33,12 +33,12 @@ public:
 
     struct Setup {
         Mode mode = Mode::Catalogue;
-        QString startFolder;        // the default data folder, or the program folder when blank
+        QString startFolder; // the default data folder, or the program folder when blank
         QString programFolder;
-        bool showToolTips = true;   // catalogue program: its "Show Tool Tips" option
-        QString currentFile;        // catalogue program: the file open in the main window
+        bool showToolTips = true;            // catalogue program: its "Show Tool Tips" option
+        QString currentFile;                 // catalogue program: the file open in the main window
         std::function<bool(int topic)> help; // F1; false when no help is available
-        Engine* engine = nullptr;   // utilities program: runs the procedures itself
+        Engine* engine = nullptr;            // utilities program: runs the procedures itself
     };
 
     frmDBUtil(const Services& services, Setup setup, QWidget* parent = nullptr);

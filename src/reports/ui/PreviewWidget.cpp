@@ -67,7 +67,8 @@ QVector<PreviewWidget::Placement> PreviewWidget::placements() const
         const int first = shown % 2 == 0 ? shown - 1 : shown;
         const double left = (view.width() - 2 * s.width() - Gap) / 2;
         for (int k = 0; k < 2 && first + k <= count; ++k)
-            out.push_back({first + k, QRectF(QPointF(left + k * (s.width() + Gap), (view.height() - s.height()) / 2), s)});
+            out.push_back(
+                {first + k, QRectF(QPointF(left + k * (s.width() + Gap), (view.height() - s.height()) / 2), s)});
         break;
     }
     case 3: {
@@ -81,9 +82,7 @@ QVector<PreviewWidget::Placement> PreviewWidget::placements() const
         out.push_back({shown, QRectF(QPointF(Gap, Gap), s)});
         break;
     }
-    default:
-        out.push_back({shown, QRectF(QPointF(Gap, Gap), QSizeF(availW, availH))});
-        break;
+    default: out.push_back({shown, QRectF(QPointF(Gap, Gap), QSizeF(availW, availH))}); break;
     }
     return out;
 }
@@ -140,7 +139,8 @@ void PreviewWidget::paintEvent(QPaintEvent*)
     const QString caption = m_engine.previewCaption();
     if (!caption.isEmpty()) {
         painter.resetTransform();
-        const QRect band(0, viewport()->height() - fontMetrics().height() - 6, viewport()->width(), fontMetrics().height() + 6);
+        const QRect band(0, viewport()->height() - fontMetrics().height() - 6, viewport()->width(),
+                         fontMetrics().height() + 6);
         painter.fillRect(band, QColor(255, 255, 225));
         painter.setPen(Qt::black);
         painter.drawText(band.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
@@ -192,14 +192,9 @@ void PreviewWidget::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        zoomBy(1.25);
-        return;
-    case Qt::Key_Minus:
-        zoomBy(0.8);
-        return;
-    default:
-        break;
+    case Qt::Key_Equal: zoomBy(1.25); return;
+    case Qt::Key_Minus: zoomBy(0.8); return;
+    default: break;
     }
     QAbstractScrollArea::keyPressEvent(event);
 }

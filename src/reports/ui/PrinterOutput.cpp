@@ -25,8 +25,8 @@ void prepare(QPrinter& printer, const PageEngine& engine)
     const double h = engine.orientation() == 0 ? engine.pageHeight() : engine.pageWidth();
     const auto id = pageSizeForPaperCode(engine.paperSize());
     const QPageSize size = id ? QPageSize(*id) : QPageSize(QSizeF(w / TwipsPerInch, h / TwipsPerInch), QPageSize::Inch);
-    printer.setPageLayout(QPageLayout(size, engine.orientation() == 0 ? QPageLayout::Portrait : QPageLayout::Landscape,
-                                      QMarginsF()));
+    printer.setPageLayout(
+        QPageLayout(size, engine.orientation() == 0 ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF()));
     printer.setCopyCount(engine.copies());
     printer.setCollateCopies(engine.collate() != 0);
     printer.setDuplex(engine.duplex() == 2 ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);

@@ -110,8 +110,7 @@ QLabel* valueLabel(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 PrntPrevu::PrntPrevu(PreviewContext ctx, const ReportRequest& request, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_ctx(std::move(ctx)),
+    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), m_ctx(std::move(ctx)),
       m_engine(m_ctx.services.printers),
       m_composer(m_engine, m_settings, *m_ctx.services.prompt, *m_ctx.services.clock, *this, *this)
 {
@@ -366,8 +365,8 @@ void PrntPrevu::placeWindow()
     if (const QScreen* s = screen())
         screenTwips = QSize(pixelsToTwips(s->size().width(), dpiX), pixelsToTwips(s->size().height(), dpiY));
     const PreviewPlacement place = m_ctx.rememberPlacement && m_ctx.store
-        ? RestorePreviewPlacement(*m_ctx.store, screenTwips)
-        : DefaultPreviewPlacement();
+                                       ? RestorePreviewPlacement(*m_ctx.store, screenTwips)
+                                       : DefaultPreviewPlacement();
     setGeometry(twipsToPixels(place.rect.left(), dpiX), twipsToPixels(place.rect.top(), dpiY),
                 twipsToPixels(place.rect.width(), dpiX), twipsToPixels(place.rect.height(), dpiY));
     if (place.maximized)
@@ -431,7 +430,8 @@ bool PrntPrevu::composeNow()
         if (m_composer.composeDocument(m_ctx.input) || m_engine.pageCount() > 0)
             return true;
     } catch (...) {
-        m_ctx.services.prompt->message(reportmsg::exportFailed(QString(), QStringLiteral("The records could not be read.")));
+        m_ctx.services.prompt->message(
+            reportmsg::exportFailed(QString(), QStringLiteral("The records could not be read.")));
         return m_engine.pageCount() > 0;
     }
     return m_engine.error() == engine_err::None;
@@ -685,13 +685,15 @@ void PrntPrevu::cmdPrinterSetup_Click()
 
 void PrntPrevu::cmdPageSetup_Click()
 {
-    const double margins[] = {m_engine.marginLeft(), m_engine.marginRight(), m_engine.marginTop(), m_engine.marginBottom()};
+    const double margins[] = {m_engine.marginLeft(), m_engine.marginRight(), m_engine.marginTop(),
+                              m_engine.marginBottom()};
     const QString device = m_engine.device();
     const int orientation = m_engine.orientation();
     const int paper = m_engine.paperSize();
     if (!m_engine.pageSetupDialog())
         return;
-    const double after[] = {m_engine.marginLeft(), m_engine.marginRight(), m_engine.marginTop(), m_engine.marginBottom()};
+    const double after[] = {m_engine.marginLeft(), m_engine.marginRight(), m_engine.marginTop(),
+                            m_engine.marginBottom()};
     if (!std::equal(std::begin(margins), std::end(margins), std::begin(after)) || device != m_engine.device()
         || orientation != m_engine.orientation() || paper != m_engine.paperSize())
         RecomposeRept();
@@ -708,8 +710,8 @@ bool PrntPrevu::FontSelect()
     if (!chosen)
         return false;
     // Point sizes stay point sizes: no round trip through screen pixels.
-    const ReportFont font = fontFromChoice(chosen->family(), chosen->pointSizeF() > 0 ? chosen->pointSizeF() : kept.size,
-                                           chosen->weight());
+    const ReportFont font =
+        fontFromChoice(chosen->family(), chosen->pointSizeF() > 0 ? chosen->pointSizeF() : kept.size, chosen->weight());
     if (font == kept)
         return false;
     m_engine.setFontName(font.name);

@@ -41,14 +41,14 @@ public:
 struct PreviewContext {
     Services services;
     const Prefs* prefs = nullptr;
-    QString dataFile;            // the open data file, shown in the heading and proposed for exports
+    QString dataFile; // the open data file, shown in the heading and proposed for exports
     QString programFolder;
-    UserStore* store = nullptr;  // placement store; null: none
+    UserStore* store = nullptr; // placement store; null: none
     bool rememberPlacement = false;
     bool showToolTips = true;
-    ReportProgress* holdIt = nullptr;      // the please-wait box's meter and message
+    ReportProgress* holdIt = nullptr; // the please-wait box's meter and message
     std::function<void()> closeHoldIt;
-    std::function<bool(int)> showHelp;     // false when there is no help file
+    std::function<bool(int)> showHelp; // false when there is no help file
     ReportInput input;
     // Seams for tests; null selects the real printer, dialogs and font dialog.
     PageOutput* output = nullptr;

@@ -139,10 +139,8 @@ bool PrntPrevu::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Right:
         case Qt::Key_Delete:
         case Qt::Key_Home:
-        case Qt::Key_End:
-            return false;
-        default:
-            break;
+        case Qt::Key_End: return false;
+        default: break;
         }
         const QString text = key->text();
         if (text.size() == 1 && text[0].isDigit())
@@ -187,7 +185,8 @@ void PrntPrevu::PrintRept()
         ~Cursor() { QApplication::restoreOverrideCursor(); }
     } cursor;
     const bool all = m_optPages[0]->isChecked();
-    const PageRange range = clampPageRange(m_txtPgs[0]->text().toInt(), m_txtPgs[1]->text().toInt(), m_engine.pageCount());
+    const PageRange range =
+        clampPageRange(m_txtPgs[0]->text().toInt(), m_txtPgs[1]->text().toInt(), m_engine.pageCount());
     m_preview->setFocus();
 
     // A printer that went away since the setup is unavailable, not a hang.
@@ -259,7 +258,8 @@ QString PrntPrevu::ExportAs(const QString& kindIn)
         folder = m_ctx.prefs->defaultDir;
     else
         folder = m_ctx.programFolder;
-    const QString proposed = proposedExportName(m_ctx.dataFile.isEmpty() ? QString() : QFileInfo(m_ctx.dataFile).fileName(), ext);
+    const QString proposed =
+        proposedExportName(m_ctx.dataFile.isEmpty() ? QString() : QFileInfo(m_ctx.dataFile).fileName(), ext);
     FileDialogRequest req;
     req.title = QStringLiteral("Export ") + kind + QStringLiteral(" File");
     req.startFolder = folder;
@@ -308,7 +308,9 @@ bool PrntPrevu::writeExport(const QString& kind, const QString& name)
     const QString error = m_engine.exportError();
     m_engine.setExportFile(QString());
     if (!ok || !error.isEmpty()) {
-        m_ctx.services.prompt->message(reportmsg::exportFailed(name, error.isEmpty() ? QStringLiteral("The report could not be composed.") : error));
+        m_ctx.services.prompt->message(
+            reportmsg::exportFailed(name,
+                                    error.isEmpty() ? QStringLiteral("The report could not be composed.") : error));
         return false;
     }
     return true;

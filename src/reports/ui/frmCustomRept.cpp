@@ -62,7 +62,8 @@ frmCustomRept::frmCustomRept(Prompt& prompt, Host host, QWidget* parent)
     setWindowTitle(QStringLiteral("Custom Report"));
 
     // A. The criteria rows and their connectors.
-    auto* criteria = new QGroupBox(QStringLiteral("A.  Design the records 'selection criteria' for this report: "), this);
+    auto* criteria =
+        new QGroupBox(QStringLiteral("A.  Design the records 'selection criteria' for this report: "), this);
     criteria->setObjectName(QStringLiteral("fraCriteria"));
     auto* rowsGrid = new QGridLayout;
     rowsGrid->setHorizontalSpacing(6);
@@ -124,8 +125,9 @@ frmCustomRept::frmCustomRept(Prompt& prompt, Host host, QWidget* parent)
             for (int k = 0; k < 2; ++k) {
                 auto* option = new QRadioButton(QString::fromLatin1(captions[k]), panel);
                 option->setObjectName(QStringLiteral("optAndOr%1_%2").arg(r).arg(k));
-                option->setWhatsThis(k == 0 ? QStringLiteral("Both the criteria above and below this choice must be true")
-                                            : QStringLiteral("Either the criteria above or below this choice may be true"));
+                option->setWhatsThis(
+                    k == 0 ? QStringLiteral("Both the criteria above and below this choice must be true")
+                           : QStringLiteral("Either the criteria above or below this choice may be true"));
                 m_joins[size_t(r)][size_t(k)] = option;
                 h->addWidget(option);
             }
@@ -136,11 +138,12 @@ frmCustomRept::frmCustomRept(Prompt& prompt, Host host, QWidget* parent)
         }
     }
     rowsGrid->setColumnStretch(3, 1);
-    auto* explanation = new QLabel(
-        QStringLiteral("Select up to four criteria for records that should appear in your report.  Use the 'AND' "
+    auto* explanation =
+        new QLabel(QStringLiteral(
+                       "Select up to four criteria for records that should appear in your report.  Use the 'AND' "
                        "modifier to indicate that multiple criteria must ALL be true for a record to match ... use "
                        "the 'OR' modifier to indicate that EITHER (or any) of the criteria will produce a match."),
-        criteria);
+                   criteria);
     explanation->setObjectName(QStringLiteral("lblExplain"));
     explanation->setWordWrap(true);
     explanation->setFixedWidth(190);
@@ -206,10 +209,12 @@ frmCustomRept::frmCustomRept(Prompt& prompt, Host host, QWidget* parent)
             w->installEventFilter(this);
     WhatsThisFromTags(*this);
     // Installed last, so F1 reaches it before the controls' own key handling.
-    InstallHelpKey(*this, help::topicOf(objectName()), [this](int) {
-        helpRequested();
-        return true;
-    }, {});
+    InstallHelpKey(*this, help::topicOf(objectName()),
+                   [this](int) {
+                       helpRequested();
+                       return true;
+                   },
+                   {});
     ClearCriteria();
 }
 

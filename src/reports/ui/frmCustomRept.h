@@ -25,7 +25,7 @@ class frmCustomRept final : public QDialog {
     Q_OBJECT
 public:
     struct Host {
-        QStringList categories;            // the open file's lists, in table order
+        QStringList categories; // the open file's lists, in table order
         QStringList media;
         std::function<bool()> toolTipsOn;  // the main window's "Show Tool Tips"
         std::function<bool(int)> showHelp; // false when there is no help to show
@@ -76,9 +76,9 @@ private:
     Host m_host;
     std::array<std::array<QComboBox*, 3>, 4> m_lists{};
     std::array<QLineEdit*, 4> m_values{};
-    std::array<QString, 4> m_pickFor;    // field each pick list was last filled for
+    std::array<QString, 4> m_pickFor; // field each pick list was last filled for
     std::array<QString, 4> m_textAtFocus;
-    std::array<QString, 4> m_accepted;   // each value box's text before the last edit
+    std::array<QString, 4> m_accepted; // each value box's text before the last edit
     std::array<std::array<QRadioButton*, 2>, 3> m_joins{};
     std::array<QWidget*, 3> m_joinPanels{};
     std::array<QCheckBox*, 6> m_fields{};

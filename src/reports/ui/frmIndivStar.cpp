@@ -43,8 +43,9 @@ frmIndivStar::frmIndivStar(Prompt& prompt, std::function<bool(int)> showHelp, QW
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(captions[i]), this);
         option->setObjectName(QStringLiteral("optStar_%1").arg(i));
-        option->setWhatsThis(i == 0 ? QStringLiteral("List the titles whose Star(s) field contains the current title's star(s) as shown")
-                                    : QStringLiteral("List the titles whose Star(s) field matches the name typed below"));
+        option->setWhatsThis(
+            i == 0 ? QStringLiteral("List the titles whose Star(s) field contains the current title's star(s) as shown")
+                   : QStringLiteral("List the titles whose Star(s) field matches the name typed below"));
         m_options[size_t(i)] = option;
         connect(option, &QRadioButton::clicked, this, [this, i] { optStar_Click(i); });
     }
@@ -119,10 +120,12 @@ frmIndivStar::frmIndivStar(Prompt& prompt, std::function<bool(int)> showHelp, QW
             w->installEventFilter(this);
     WhatsThisFromTags(*this);
     // Installed last, so F1 reaches it before the controls' own key handling.
-    InstallHelpKey(*this, help::topicOf(objectName()), [this](int) {
-        helpRequested();
-        return true;
-    }, {});
+    InstallHelpKey(*this, help::topicOf(objectName()),
+                   [this](int) {
+                       helpRequested();
+                       return true;
+                   },
+                   {});
     m_options[0]->setChecked(true);
 }
 

@@ -129,10 +129,12 @@ frmPrefs::frmPrefs(ProcessState& state, const Services& services, Host host, int
     txtTopMargin->installEventFilter(this);
     txtName->installEventFilter(this);
     vsTab->setWhatsThis(QStringLiteral("The three pages of preferences: Startup, Files & Printer Defaults, Reports"));
-    InstallHelpKey(*this, helpTopic, [this](int) {
-        helpRequested();
-        return true;
-    }, {});
+    InstallHelpKey(*this, helpTopic,
+                   [this](int) {
+                       helpRequested();
+                       return true;
+                   },
+                   {});
 
     loadValues(tab);
 }
@@ -148,15 +150,16 @@ void frmPrefs::buildStartupTab(QWidget* page)
 {
     chkTips = new QCheckBox(QStringLiteral("Show ToolTi&ps ('flyover' quick help boxes)"), page);
     chkTips->setObjectName(QStringLiteral("chkTips"));
-    setTag(chkTips, QStringLiteral("Display a Help box when mouse is positioned over a command button or other control"));
+    setTag(chkTips,
+           QStringLiteral("Display a Help box when mouse is positioned over a command button or other control"));
     chkAutoLoad = new QCheckBox(QStringLiteral("Automatically load last used data file at startup"), page);
     chkAutoLoad->setObjectName(QStringLiteral("chkAutoLoad"));
     setTag(chkAutoLoad, QStringLiteral("Automatically open the last used data file at program startup"));
 
     auto* zoomBox = new QGroupBox(QStringLiteral("Initial Print Preview &Zoom level:"), page);
     auto* zoomLayout = new QVBoxLayout(zoomBox);
-    const QString zoomNames[4] = {QStringLiteral("Whole page"), QStringLiteral("Page width"), QStringLiteral("Two pages"),
-                                  QStringLiteral("Thumbnails")};
+    const QString zoomNames[4] = {QStringLiteral("Whole page"), QStringLiteral("Page width"),
+                                  QStringLiteral("Two pages"), QStringLiteral("Thumbnails")};
     for (size_t i = 0; i < 4; ++i) {
         optZoom[i] = new QRadioButton(zoomNames[i], zoomBox);
         optZoom[i]->setObjectName(QStringLiteral("optZoom_%1").arg(i));
@@ -174,8 +177,8 @@ void frmPrefs::buildStartupTab(QWidget* page)
     setTag(cboSrch[0], QStringLiteral("Select the default data field to be searched from the drop-down list"));
     setTag(cboSrch[1], QStringLiteral("Select the default search criteria to be used from the drop-down list"));
     cboSrch[1]->addItems({QStringLiteral("Contains"), QStringLiteral("Equals"), QStringLiteral("Equal/greater than"),
-                          QStringLiteral("Equal/less than"), QStringLiteral("Greater than"), QStringLiteral("Less than"),
-                          QStringLiteral("Starts with")});
+                          QStringLiteral("Equal/less than"), QStringLiteral("Greater than"),
+                          QStringLiteral("Less than"), QStringLiteral("Starts with")});
 
     auto* form = new QFormLayout;
     form->addRow(buddyLabel(QStringLiteral("Default record sort &order:"), cboSort, page), cboSort);
@@ -223,7 +226,8 @@ void frmPrefs::buildFilesTab(QWidget* page)
     pathForm->addRow(lblCurrPath);
     pathForm->addRow(buddyLabel(QStringLiteral("Dri&ve:"), drvList, pathBox), drvList);
     pathForm->addRow(buddyLabel(QStringLiteral("Folde&r:"), dirList, pathBox), dirList);
-    pathForm->addRow(new QLabel(QStringLiteral("NOTE:  This path will be used to store ALL new data files created  "), pathBox));
+    pathForm->addRow(
+        new QLabel(QStringLiteral("NOTE:  This path will be used to store ALL new data files created  "), pathBox));
 
     auto* printerForm = new QFormLayout;
     auto* prtrRow = new QHBoxLayout;

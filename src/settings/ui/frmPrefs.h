@@ -110,7 +110,7 @@ private:
     QString m_printer;
     ReportFont m_fontAtOpening;
     int m_style = 0;
-    QString m_device;   // the report engine's device
+    QString m_device; // the report engine's device
     int m_paperSize = 1;
     int m_rememberedPaper = 1;
     QString m_marginAtFocus;

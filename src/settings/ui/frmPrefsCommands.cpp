@@ -75,8 +75,8 @@ void frmPrefs::loadValues(int tab)
     Prefs& p = m_state.prefs;
 
     chkTips->setChecked(m_host.toolTipsOn ? m_host.toolTipsOn() : p.showToolTips);
-    chkAutoLoad->setChecked(ToBool(ReadIniKey(QStringLiteral("Files"), QStringLiteral("autol"), m_state.settingsPath))
-                                .value_or(false));
+    chkAutoLoad->setChecked(
+        ToBool(ReadIniKey(QStringLiteral("Files"), QStringLiteral("autol"), m_state.settingsPath)).value_or(false));
     optZoom[0]->setChecked(true);
     for (size_t i = 0; i < 4; ++i)
         if (kZoomCodes[i] == p.zoom)
@@ -295,10 +295,11 @@ bool frmPrefs::eventFilter(QObject* watched, QEvent* event)
                 txtTopMargin->clear();
                 return true;
             }
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
-                || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete)
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left
+                || key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete)
                 return false;
-            const QChar c = key->key() == Qt::Key_Backspace ? QChar(8) : (key->text().isEmpty() ? QChar() : key->text().at(0));
+            const QChar c =
+                key->key() == Qt::Key_Backspace ? QChar(8) : (key->text().isEmpty() ? QChar() : key->text().at(0));
             QString text = txtTopMargin->text();
             if (txtTopMargin->hasSelectedText())
                 text.remove(txtTopMargin->selectionStart(), txtTopMargin->selectedText().size());
@@ -330,7 +331,8 @@ void frmPrefs::cboSrch_Click(int index)
         cboSrch[1]->setEnabled(false);
     } else {
         cboSrch[1]->setEnabled(true);
-        selectText(cboSrch[1], m_state.prefs.criterion.isEmpty() ? OriginalDefaults::criterion : m_state.prefs.criterion);
+        selectText(cboSrch[1],
+                   m_state.prefs.criterion.isEmpty() ? OriginalDefaults::criterion : m_state.prefs.criterion);
     }
 }
 
@@ -381,8 +383,10 @@ void frmPrefs::selectPrinter()
     layout->addWidget(list);
     layout->addWidget(buttons);
     if (m_services.dialogs->run(setup) == QDialog::Accepted && !list->currentText().isEmpty()) {
-        const QString device = m_services.printers->devices().contains(list->currentText()) ? list->currentText() : QString();
-        const PrinterId id = m_services.printers->describe(device.isEmpty() ? m_services.printers->defaultDevice() : device);
+        const QString device =
+            m_services.printers->devices().contains(list->currentText()) ? list->currentText() : QString();
+        const PrinterId id =
+            m_services.printers->describe(device.isEmpty() ? m_services.printers->defaultDevice() : device);
         m_device = id.device;
         m_printer = id.device + QLatin1Char(',') + id.driver + QLatin1Char(',') + id.port;
         lblPrtrName->setText(id.device + QStringLiteral(" on ") + id.port);
