@@ -20,11 +20,11 @@ void ReportComposer::ComposeCustom(Recordset& records)
     m_records = 0;
     m_lastCaption.clear();
 
-    // 1. The chosen columns, always in table order.
+    // The chosen columns, always in table order.
     const CustomColumns columns = customColumns(req.fieldCodes);
     const int chosen = int(columns.positions.size());
 
-    // 2. Page frame.
+    // Page frame.
     FrameTexts texts;
     texts.headingTitle = QStringLiteral("Reelshelf - Custom Report");
     texts.secondLine = QStringLiteral("Criteria: '") + req.criteria + u'\'';
@@ -32,7 +32,7 @@ void ReportComposer::ComposeCustom(Recordset& records)
     texts.headingFormat = QStringLiteral("<_5in|>_2.5in\u00A8");
     pageFrame(texts);
 
-    // 3. The body table stands centred between the margins.
+    // The body table stands centred between the margins.
     e.setTextAlign(1);
     const double step = req.recordCount > 0 ? 100.0 / req.recordCount : 0;
     const QColor headingShade = reportStyleInfo(m_settings.style).headingShade;
@@ -93,19 +93,7 @@ void ReportComposer::ComposeCustom(Recordset& records)
         records.moveNext();
     }
 
-    if (req.recordCount > 0)
-        meter(100);
-    e.setPenWidth(1);
-    if (rows > 0) {
-        m_progress.setMeter(0, QStringLiteral("0%"));
-        m_lastCaption = QStringLiteral("0%");
-        m_progress.setMessage(crlf + crlf + QStringLiteral("Resolving data layout ..."));
-    }
-    // 7.
-    e.endTable();
-    if (rows > 0)
-        meter(100);
-    closingLine();
+    finishBodyTable(rows);
 }
 
 } // namespace rs

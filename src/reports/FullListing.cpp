@@ -60,7 +60,7 @@ void ReportComposer::ComposeFullRept(Recordset& records)
     texts.headingFormat = QStringLiteral("<_4.5in|>_3in\u00A8");
     pageFrame(texts);
 
-    // 7. Layout by kind; the meter follows the records.
+    // Layout by kind; the meter follows the records.
     const Layout layout = layoutFor(kind);
     const QString format = QString::fromUtf8(layout.format);
     const QString heading = QString::fromUtf8(layout.heading);
@@ -91,7 +91,7 @@ void ReportComposer::ComposeFullRept(Recordset& records)
                     e.setTableCell(TableCellAttr::KeepWithNext, k, 0, true);
         }
     };
-    // 11. Equal first-column texts of consecutive rows share one cell; a notes row ends a run.
+    // Equal first-column texts of consecutive rows share one cell; a notes row ends a run.
     auto group = [&](int i, const QString& first, bool isNotes) { // isNotes: row i is a notes row
         if (!grouping)
             return;
@@ -123,7 +123,7 @@ void ReportComposer::ComposeFullRept(Recordset& records)
         const QString location = cellText(5);
         const QString titleCell = title + QStringLiteral(" (") + category + u')';
         if (!tableAdded) {
-            // 10. The table, its heading row italic and bold, spaced like the body rows.
+            // The table, its heading row italic and bold, spaced like the body rows.
             e.addTable(format, heading, QString(), headingShade, QColor());
             e.setTableCell(TableCellAttr::FontItalic, 0, 0, true);
             e.setTableCell(TableCellAttr::SpaceAbove, 0, 0, 10);
@@ -145,7 +145,7 @@ void ReportComposer::ComposeFullRept(Recordset& records)
             const QString notes = cellText(6);
             if (!notes.isEmpty()) {
                 ++rows;
-                // 12. The notes stand across the last three columns, under the record's first cell.
+                // The notes stand across the last three columns, under the record's first cell.
                 const int n = appendNotesRow(notes, 3, 3);
                 e.setTableCell(TableCellAttr::SpaceAbove, n, 0, 10);
                 e.setTableCell(TableCellAttr::SpaceBelow, n, 0, 10);
@@ -170,22 +170,8 @@ void ReportComposer::ComposeFullRept(Recordset& records)
                 e.setTableCell(TableCellAttr::KeepWithNext, k, 0, true);
     }
 
-    // 9.
-    if (req.recordCount > 0)
-        meter(100);
-    e.setPenWidth(1);
-    if (rows > 0) {
-        // 10. What is left of the layout: the rows of the last run.
-        m_progress.setMeter(0, QStringLiteral("0%"));
-        m_lastCaption = QStringLiteral("0%");
-        m_progress.setMessage(crlf + crlf + QStringLiteral("Resolving data layout ..."));
-    }
-    e.endTable();
-    if (rows > 0)
-        meter(100);
-
-    // 6 and 13.
-    closingLine();
+    // What is left of the layout is the rows of the last run.
+    finishBodyTable(rows);
 }
 
 void ReportComposer::composeDocument(DataSource& Data1)

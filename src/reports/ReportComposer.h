@@ -99,6 +99,9 @@ public:
     void pageFrame(const FrameTexts& texts);
     // The closing line with the record counter, then the page-range boxes.
     void closingLine();
+    // Ends a body table of this many rows: the meter full, the last rows laid out under
+    // "Resolving data layout ...", then the closing line.
+    void finishBodyTable(int rows);
     // Appends a notes row to the body table and returns its row number; the composition knows it
     // as a notes row by that number, never by its text. Its cells are empty but column
     // textColumn (1-based), which holds "Notes: " and the notes, spans spanColumns columns and

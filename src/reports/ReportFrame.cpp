@@ -38,14 +38,14 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
     PageEngine& e = m_engine;
     // Each report is named by its heading in the files it is written to.
     e.setDocumentTitle(texts.headingTitle + QStringLiteral(" - ") + texts.secondLine);
-    // 1. Margins.
+    // Margins.
     e.setMarginLeft(QStringLiteral(".5in"));
     e.setMarginRight(QStringLiteral(".5in"));
     e.setMarginTop(QStringLiteral("1in"));
     e.setMarginBottom(QStringLiteral("1in"));
     m_normalTop = e.marginTop();
 
-    // 2. Font repairs.
+    // Font repairs.
     ReportFont& font = m_settings.font;
     if (font.name.isEmpty())
         font.name = QStringLiteral("Arial");
@@ -54,7 +54,7 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
     if (font.size < 8)
         font.size = 8;
 
-    // 3. Engine set-up.
+    // Engine set-up.
     applyReportFont();
     e.setTextAlign(0);
     const ReportStyleInfo style = reportStyleInfo(m_settings.style);
@@ -68,7 +68,7 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
                               : QString();
     e.setFooter(texts.footerLeft + u'|' + u'|' + right);
 
-    // 4. Printer check.
+    // Printer check.
     if (!e.hasPrinter()) {
         m_window.printerMissing();
     } else {
@@ -93,7 +93,7 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
         e.setCurrentY(e.marginTop());
     }
 
-    // 5. Heading block.
+    // Heading block.
     const double left = e.marginLeft();
     const double right2 = e.pageWidth() - e.marginRight();
     const double y0 = e.marginTop();
@@ -125,6 +125,22 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
     e.setPenWidth(1);
     e.setTextAlign(0);
     e.setCurrentY(y1 + 60);
+}
+
+void ReportComposer::finishBodyTable(int rows)
+{
+    if (m_settings.request.recordCount > 0)
+        meter(100);
+    m_engine.setPenWidth(1);
+    if (rows > 0) {
+        m_progress.setMeter(0, QStringLiteral("0%"));
+        m_lastCaption = QStringLiteral("0%");
+        m_progress.setMessage(crlf + crlf + QStringLiteral("Resolving data layout ..."));
+    }
+    m_engine.endTable();
+    if (rows > 0)
+        meter(100);
+    closingLine();
 }
 
 void ReportComposer::closingLine()
