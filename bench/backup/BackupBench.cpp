@@ -130,10 +130,7 @@ int main(int argc, char** argv)
     if (all.value(1) == QLatin1String("--measure"))
         return measureMain(all.mid(2));
     const int titles = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    QString dir = qEnvironmentVariable("RS_BENCH_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/reelshelf-bench");
-    QDir().mkpath(dir);
+    const QString dir = bench::benchFolder();
     if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
         std::fprintf(stderr, "rs_bench_backup: zip and unzip are needed for the comparison\n");

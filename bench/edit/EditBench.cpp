@@ -166,10 +166,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int titles = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    QString dir = qEnvironmentVariable("RS_BENCH_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/reelshelf-bench");
-    QDir().mkpath(dir);
+    const QString dir = bench::benchFolder();
     const QString source = dir + QStringLiteral("/engine-%1.mdb").arg(titles);
     if (!QFileInfo::exists(source)) {
         QElapsedTimer gen;

@@ -299,15 +299,8 @@ void benchFile(const QString& path, int titles)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
-    QString dir = qEnvironmentVariable("RS_BENCH_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/reelshelf-bench");
-    QDir().mkpath(dir);
+    const QList<int> sizes = bench::benchSizes(argc, argv, {100000, 1000000});
+    const QString dir = bench::benchFolder();
     haveCli = !QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty();
     std::printf("rs_bench_engine: data engine against the sqlite3 tool (median of %d runs after a warm-up)%s\n", Runs,
                 haveCli ? "" : " -- sqlite3 not found, no comparison");

@@ -5,6 +5,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/SortKeys.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <sqlite3.h>
@@ -204,6 +205,23 @@ void generateCatalogue(const QString& path, int titles, quint32 seed)
         throw;
     }
     sqlite3_close(db);
+}
+
+QString benchFolder()
+{
+    QString dir = qEnvironmentVariable("RS_BENCH_DIR");
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/reelshelf-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QList<int> benchSizes(int argc, char** argv, const QList<int>& defaults)
+{
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    return sizes.isEmpty() ? defaults : sizes;
 }
 
 } // namespace rs::bench

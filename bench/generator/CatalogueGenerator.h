@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -10,5 +11,12 @@ namespace rs::bench {
 // volume; a few percent begin with an accented letter or a digit; about a third carry notes;
 // categories and media types are the template's lists. Throws EngineError on failure.
 void generateCatalogue(const QString& path, int titles, quint32 seed = 1);
+
+// The folder that keeps generated catalogues between runs: $RS_BENCH_DIR, else
+// <temp>/reelshelf-bench; made when missing.
+QString benchFolder();
+
+// The title counts given on the command line, else the defaults.
+QList<int> benchSizes(int argc, char** argv, const QList<int>& defaults);
 
 } // namespace rs::bench

@@ -89,15 +89,8 @@ void benchFile(const QString& source, int titles)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QList<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts << QString::fromLocal8Bit(argv[i]).toInt();
-    if (counts.isEmpty())
-        counts = {100000, 1000000};
-    QString dir = qEnvironmentVariable("RS_BENCH_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/reelshelf-bench");
-    QDir().mkpath(dir);
+    const QList<int> counts = bench::benchSizes(argc, argv, {100000, 1000000});
+    const QString dir = bench::benchFolder();
     for (int titles : counts) {
         const QString path = QDir(dir).filePath(QStringLiteral("maintenance-%1.mdb").arg(titles));
         if (!QFileInfo::exists(path)) {

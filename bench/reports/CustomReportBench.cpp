@@ -3,6 +3,7 @@
 // set, as the user waits for it after Continue. Usage: rs_bench_custom_report [titles...]
 // (default 1000000); catalogues are kept in $RS_BENCH_DIR.
 #include "CatalogueGenerator.h"
+#include "ReportBenchSupport.h"
 #include "catalogue/Engine.h"
 #include "common/Clock.h"
 #include "common/Printers.h"
@@ -15,46 +16,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace rs;
+using namespace rs::bench;
 
 namespace {
-
-class OnePrinter final : public Printers {
-public:
-    QStringList devices() const override { return {QStringLiteral("Bench")}; }
-    QString defaultDevice() const override { return QStringLiteral("Bench"); }
-    PrinterId describe(const QString& d) const override { return {d, QStringLiteral("bench"), QStringLiteral("none")}; }
-    bool supportsPaperSize(const QString&, int) const override { return true; }
-};
-
-class SilentPrompt final : public Prompt {
-public:
-    MsgAnswer message(const Message&) override { return MsgAnswer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void beep() override {}
-};
-
-class TimedComposer final : public ReportComposer {
-public:
-    using ReportComposer::ReportComposer;
-    void pageEnded(int page) override
-    {
-        if (page == 1 && firstPageMs < 0)
-            firstPageMs = timer.elapsed();
-        ReportComposer::pageEnded(page);
-    }
-    QElapsedTimer timer;
-    qint64 firstPageMs = -1;
-};
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 CriteriaRow row(const char* field, const char* condition, const char* value, bool pick = false)
 {

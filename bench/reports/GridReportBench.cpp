@@ -4,6 +4,7 @@
 // Usage: rs_bench_grid_report [titles] (default 1000000). The catalogue is generated once into
 // $RS_BENCH_DIR (default <temp>/reelshelf-bench) and reused.
 #include "CatalogueGenerator.h"
+#include "ReportBenchSupport.h"
 #include "browse/BrowseGridModel.h"
 #include "catalogue/Engine.h"
 #include "common/Clock.h"
@@ -21,26 +22,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 
 using namespace rs;
+using namespace rs::bench;
 
 namespace {
-
-class OnePrinter final : public Printers {
-public:
-    QStringList devices() const override { return {QStringLiteral("Bench")}; }
-    QString defaultDevice() const override { return QStringLiteral("Bench"); }
-    PrinterId describe(const QString& d) const override { return {d, QStringLiteral("bench"), QStringLiteral("none")}; }
-    bool supportsPaperSize(const QString&, int) const override { return true; }
-};
-
-class SilentPrompt final : public Prompt {
-public:
-    MsgAnswer message(const Message&) override { return MsgAnswer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void beep() override {}
-};
 
 // The grid as the main window's report host reads it: through the model's small row window.
 class ModelRows final : public GridRowSource {
@@ -53,7 +39,7 @@ private:
     const BrowseGridModel& m_model;
 };
 
-class TimedComposer final : public ReportComposer {
+class MeasuringComposer final : public ReportComposer {
 public:
     using ReportComposer::ReportComposer;
     void pageEnded(int page) override
@@ -85,13 +71,6 @@ public:
     long firstPageRss = -1;
     long peakAnon = 0;
 };
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 } // namespace
 
@@ -125,8 +104,8 @@ int main(int argc, char** argv)
     model.setGridRows(count + 1);
     ModelRows grid(model);
     const double openSeconds = open.elapsed() / 1000.0;
-    const long openRss = TimedComposer::residentMegabytes();
-    const long openAnon = TimedComposer::statusMegabytes("RssAnon:");
+    const long openRss = MeasuringComposer::residentMegabytes();
+    const long openAnon = MeasuringComposer::statusMegabytes("RssAnon:");
 
     OnePrinter printers;
     SilentPrompt prompt;
@@ -142,17 +121,17 @@ int main(int argc, char** argv)
     settings.printUserName = true;
     settings.userName = QStringLiteral("Bench");
     settings.dataFilePath = path;
-    TimedComposer composer(engine, settings, prompt, clock, progress, window);
+    MeasuringComposer composer(engine, settings, prompt, clock, progress, window);
 
     ReportInput input;
     input.grid = &grid;
     composer.timer.start();
     composer.composeDocument(input);
     const double total = composer.timer.elapsed() / 1000.0;
-    const long composedRss = TimedComposer::residentMegabytes();
+    const long composedRss = MeasuringComposer::residentMegabytes();
     const long composedPeak = peakMegabytes();
-    composer.peakAnon = std::max(composer.peakAnon, TimedComposer::statusMegabytes("RssAnon:"));
-    const long composedFile = TimedComposer::statusMegabytes("RssFile:");
+    composer.peakAnon = std::max(composer.peakAnon, MeasuringComposer::statusMegabytes("RssAnon:"));
+    const long composedFile = MeasuringComposer::statusMegabytes("RssFile:");
 
     // What the finished pages take packed, from a sample of them.
     qint64 sampleBytes = 0;

@@ -1,6 +1,7 @@
 // Composes the full listing by titles, notes included, from generated catalogues and writes it
 // as a PDF. Usage: rs_bench_reports [titles...] (default 10000 100000).
 #include "CatalogueGenerator.h"
+#include "ReportBenchSupport.h"
 #include "catalogue/Engine.h"
 #include "common/Clock.h"
 #include "common/Printers.h"
@@ -14,49 +15,9 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace rs;
-
-namespace {
-
-class OnePrinter final : public Printers {
-public:
-    QStringList devices() const override { return {QStringLiteral("Bench")}; }
-    QString defaultDevice() const override { return QStringLiteral("Bench"); }
-    PrinterId describe(const QString& d) const override { return {d, QStringLiteral("bench"), QStringLiteral("none")}; }
-    bool supportsPaperSize(const QString&, int) const override { return true; }
-};
-
-class SilentPrompt final : public Prompt {
-public:
-    MsgAnswer message(const Message&) override { return MsgAnswer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void beep() override {}
-};
-
-// Notes the moment the first page is finished.
-class TimedComposer final : public ReportComposer {
-public:
-    using ReportComposer::ReportComposer;
-    void pageEnded(int page) override
-    {
-        if (page == 1 && firstPageMs < 0)
-            firstPageMs = timer.elapsed();
-        ReportComposer::pageEnded(page);
-    }
-    QElapsedTimer timer;
-    qint64 firstPageMs = -1;
-};
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-} // namespace
+using namespace rs::bench;
 
 int main(int argc, char** argv)
 {

@@ -94,15 +94,8 @@ double mb(const QString& path) { return double(QFileInfo(path).size()) / 1048576
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
-    QString dir = qEnvironmentVariable("RS_BENCH_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/reelshelf-bench");
-    QDir().mkpath(dir);
+    const QList<int> sizes = bench::benchSizes(argc, argv, {100000, 1000000});
+    const QString dir = bench::benchFolder();
     std::printf("rs_bench_upgrade: previous revision to this one (%d runs)\n", Runs);
     for (int titles : sizes) {
         const QString current = dir + QStringLiteral("/engine-%1.mdb").arg(titles);

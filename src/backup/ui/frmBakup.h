@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -77,6 +79,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The archive dialog, asked again until the name ends ".zip" (wrongExtension says why, with the
+    // file's name) and accept agrees to the path; nothing when the user cancels.
+    std::optional<QString> chooseArchive(const QString& title, const QString& current,
+                                         Message (*wrongExtension)(const QString&),
+                                         const std::function<bool(const QString&)>& accept);
     QWidget* buildBackupTab();
     QWidget* buildRestoreTab();
     void watch(QWidget* control, const QString& tag, int tab);

@@ -102,35 +102,41 @@ void frmBakup::ClearAll()
     GetFileCount();
 }
 
-void frmBakup::BrowseArchive()
+std::optional<QString> frmBakup::chooseArchive(const QString& title, const QString& current,
+                                               Message (*wrongExtension)(const QString&),
+                                               const std::function<bool(const QString&)>& accept)
 {
-    Prompt& prompt = *m_ctx.services.prompt;
     FileDialogRequest req;
-    req.title = QStringLiteral("Backup File - Path and Filename");
+    req.title = title;
     req.filters = {QStringLiteral("Zip Files (*.zip)"), QStringLiteral("All Files (*.*)")};
-    req.fileName = txtBkupPath->text().isEmpty() ? QStringLiteral("*.zip") : txtBkupPath->text();
+    req.fileName = current.isEmpty() ? QStringLiteral("*.zip") : current;
     req.startFolder = joinPath(m_ctx.programFolder, QStringLiteral("Data"));
     for (;;) {
         const std::optional<QString> chosen = m_ctx.services.files->openFile(req);
         if (!chosen)
-            break;
+            return std::nullopt;
         const QString path = backuprules::completeExtension(*chosen);
-        if (!backuprules::hasZipExtension(path)) {
-            prompt.message(bkmsg::backupExtension(fileNamePart(path)));
-            req.fileName.clear();
-            continue;
-        }
-        txtBkupPath->setText(path);
-        if (QFileInfo::exists(path)) {
-            if (prompt.message(bkmsg::replaceArchive(path, false)) != MsgAnswer::Yes) {
-                req.fileName.clear();
-                continue;
-            }
-            // The old archive stays until a new one has been written in its place.
-            m_replaceFlag = true;
-        }
-        break;
+        if (!backuprules::hasZipExtension(path))
+            m_ctx.services.prompt->message(wrongExtension(fileNamePart(path)));
+        else if (accept(path))
+            return path;
+        req.fileName.clear();
     }
+}
+
+void frmBakup::BrowseArchive()
+{
+    chooseArchive(QStringLiteral("Backup File - Path and Filename"), txtBkupPath->text(), bkmsg::backupExtension,
+                  [this](const QString& path) {
+                      txtBkupPath->setText(path);
+                      if (!QFileInfo::exists(path))
+                          return true;
+                      if (m_ctx.services.prompt->message(bkmsg::replaceArchive(path, false)) != MsgAnswer::Yes)
+                          return false;
+                      // The old archive stays until a new one has been written in its place.
+                      m_replaceFlag = true;
+                      return true;
+                  });
     QDir::setCurrent(m_ctx.programFolder);
 }
 

@@ -72,24 +72,10 @@ void frmBakup::ShowArchive()
 
 void frmBakup::BrowseRestore()
 {
-    FileDialogRequest req;
-    req.title = QStringLiteral("Restore File - Path and Filename");
-    req.filters = {QStringLiteral("Zip Files (*.zip)"), QStringLiteral("All Files (*.*)")};
-    req.fileName = ZipFName->text().isEmpty() ? QStringLiteral("*.zip") : ZipFName->text();
-    req.startFolder = joinPath(m_ctx.programFolder, QStringLiteral("Data"));
-    for (;;) {
-        const std::optional<QString> chosen = m_ctx.services.files->openFile(req);
-        if (!chosen)
-            break;
-        const QString path = backuprules::completeExtension(*chosen);
-        if (!backuprules::hasZipExtension(path)) {
-            m_ctx.services.prompt->message(bkmsg::restoreExtension(fileNamePart(path)));
-            req.fileName.clear();
-            continue;
-        }
-        ZipFName->setText(path);
-        break;
-    }
+    if (const std::optional<QString> path =
+            chooseArchive(QStringLiteral("Restore File - Path and Filename"), ZipFName->text(), bkmsg::restoreExtension,
+                          [](const QString&) { return true; }))
+        ZipFName->setText(*path);
     ZipFName->setFocus();
     QDir::setCurrent(m_ctx.programFolder);
 }
