@@ -473,15 +473,15 @@ QString SqlRecordset::fieldName(int index) const
     });
 }
 
-const QVariant* SqlRecordset::cachedRow(int pos) const
+SqlRecordset::RowRef SqlRecordset::cachedRow(int pos) const
 {
     if (m_materialized)
-        return m_rows[size_t(pos)].constData();
+        return {nullptr, m_rows[size_t(pos)].constData()};
     const int fields = int(m_names.size());
     const qint64 stamp = m_db->changeCount();
     if (stamp == m_winStamp && pos >= m_winStart && pos < m_winStart + m_winRows) {
         const size_t i = size_t(pos - m_winStart);
-        return m_present[i] ? &m_cells[i * size_t(fields)] : nullptr;
+        return {m_present[i] ? &m_cells[i * size_t(fields)] : nullptr, nullptr};
     }
 
     const bool sequential = stamp == m_winStamp && pos == m_winStart + m_winRows;
@@ -505,7 +505,7 @@ const QVariant* SqlRecordset::cachedRow(int pos) const
         }
     }
     if (m_streamNext == pos && streamWindow(pos))
-        return &m_cells[0];
+        return {&m_cells[0], nullptr};
 
     int start = pos;
     // Walking backwards: read the window that ends here.
@@ -514,7 +514,16 @@ const QVariant* SqlRecordset::cachedRow(int pos) const
     fetchWindow(start);
     m_winStamp = stamp;
     const size_t i = size_t(pos - start);
-    return m_present[i] ? &m_cells[i * size_t(fields)] : nullptr;
+    return {m_present[i] ? &m_cells[i * size_t(fields)] : nullptr, nullptr};
+}
+
+QVector<QVariant> SqlRecordset::rowValues(const RowRef& r) const
+{
+    QVector<QVariant> out;
+    out.reserve(m_names.size());
+    for (int i = 0; i < m_names.size(); ++i)
+        out.append(r.at(i));
+    return out;
 }
 
 bool SqlRecordset::streamWindow(int start) const
@@ -525,7 +534,7 @@ bool SqlRecordset::streamWindow(int start) const
     m_winStamp = -1; // no half-filled window is ever taken for a whole one
     m_cells.resize(size_t(end - start) * size_t(fields));
     m_present.assign(size_t(end - start), 1);
-    QVariant* cell = m_cells.data();
+    Cell* cell = m_cells.data();
     for (int i = start; i < end; ++i) {
         if (!m_stream.step() || m_stream.int64(m_streamKeyColumn) != m_keys[size_t(i)]) {
             // The source no longer gives the rows of the keys: read by key from here on.
@@ -547,28 +556,38 @@ bool SqlRecordset::streamWindow(int start) const
     return true;
 }
 
-void SqlRecordset::readRow(const Statement& st, QVariant* cells) const
+void SqlRecordset::readRow(const Statement& st, Cell* cells) const
 {
     const int fields = int(m_names.size());
     if (int(m_lastText.size()) != fields) {
         m_lastText.assign(size_t(fields), std::string());
-        m_lastValue.assign(size_t(fields), QVariant());
+        m_lastValue.assign(size_t(fields), QString());
+        m_lastKnown.assign(size_t(fields), 0);
     }
     sqlite3_stmt* h = st.get();
     for (int f = 0; f < fields; ++f) {
+        Cell& cell = cells[f];
         if (sqlite3_column_type(h, f) != SQLITE_TEXT) {
-            cells[f] = st.value(f);
+            cell.isText = false;
+            cell.text = QString();
+            cell.other = st.value(f);
             continue;
         }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, f));
         const size_t size = size_t(sqlite3_column_bytes(h, f));
         std::string& last = m_lastText[size_t(f)];
-        QVariant& value = m_lastValue[size_t(f)];
-        if (!value.isValid() || last.size() != size || std::memcmp(last.data(), text, size) != 0) {
+        QString& value = m_lastValue[size_t(f)];
+        char& known = m_lastKnown[size_t(f)];
+        if (!known || last.size() != size || std::memcmp(last.data(), text, size) != 0) {
             last.assign(text, size);
-            value = QVariant(QString::fromUtf8(text, qsizetype(size)));
+            value = QString::fromUtf8(text, qsizetype(size));
+            known = 1;
         }
-        cells[f] = value;
+        if (!cell.isText) {
+            cell.isText = true;
+            cell.other = QVariant();
+        }
+        cell.text = value;
     }
 }
 
@@ -602,7 +621,7 @@ void SqlRecordset::fetchWindow(int start) const
         }
     }
     std::sort(places.begin(), places.end());
-    m_cells.assign(size_t(end - start) * size_t(fields), QVariant());
+    m_cells.assign(size_t(end - start) * size_t(fields), Cell());
     m_present.assign(size_t(end - start), 0);
     while (m_fetch.step()) {
         const qint64 key = m_fetch.int64(fields);
@@ -627,10 +646,10 @@ QVariant SqlRecordset::field(int index) const
             return m_buffer.at(index);
         if (!hasCurrent())
             fail(err::NoCurrentRecord, QStringLiteral("No current record."));
-        const QVariant* r = cachedRow(m_pos);
+        const RowRef r = cachedRow(m_pos);
         if (!r)
             fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
-        return r[index];
+        return r.at(index);
     });
 }
 
@@ -641,10 +660,10 @@ QVector<QVariant> SqlRecordset::row(int pos) const
         if (pos < 0 || pos >= int(m_keys.size()))
             fail(err::InvalidArgument,
                  QStringLiteral("Invalid argument: position %1 is not in the record set.").arg(pos));
-        const QVariant* r = cachedRow(pos);
+        const RowRef r = cachedRow(pos);
         if (!r) // deleted meanwhile: shown empty
             return QVector<QVariant>(m_names.size());
-        return QVector<QVariant>(r, r + m_names.size());
+        return rowValues(r);
     });
 }
 
@@ -694,10 +713,10 @@ void SqlRecordset::edit()
         checkWritable();
         if (!hasCurrent())
             fail(err::NoCurrentRecord, QStringLiteral("No current record."));
-        const QVariant* r = cachedRow(m_pos);
+        const RowRef r = cachedRow(m_pos);
         if (!r)
             fail(err::RecordDeleted, QStringLiteral("Record is deleted."));
-        m_buffer = QVector<QVariant>(r, r + m_names.size());
+        m_buffer = rowValues(r);
         m_dirty = QVector<bool>(m_names.size(), false);
         m_mode = Mode::Edit;
     });

@@ -65,6 +65,22 @@ public:
 private:
     enum class Mode { None, Edit, Add };
 
+    // One value read from the file. Text, nearly every value, is held as a string: handing it out
+    // then costs one variant made in place instead of variant copies through the type system.
+    struct Cell {
+        QString text;
+        QVariant other;
+        bool isText = false;
+        QVariant value() const { return isText ? QVariant(text) : other; }
+    };
+    // The fields of a row as read: from the window of cells, or from a row read whole.
+    struct RowRef {
+        const Cell* cells = nullptr;
+        const QVariant* values = nullptr;
+        explicit operator bool() const { return cells || values; }
+        QVariant at(int i) const { return cells ? cells[i].value() : values[i]; }
+    };
+
     void analyse(const QString& recordSource);
     void loadKeys();
     // What tells whether the file has changed since the keys were read.
@@ -77,9 +93,10 @@ private:
     void find(const QString& criteria, int from);
     const std::vector<qint64>& matchingKeys(const QString& criteria);
     // The fields of the row at pos, or null when the row is gone (deleted elsewhere).
-    const QVariant* cachedRow(int pos) const;
+    RowRef cachedRow(int pos) const;
+    QVector<QVariant> rowValues(const RowRef& r) const;
     bool streamWindow(int start) const;
-    void readRow(const Statement& st, QVariant* cells) const;
+    void readRow(const Statement& st, Cell* cells) const;
     void fetchWindow(int start) const;
     void notifyCurrent();
     void releaseStatements();
@@ -120,12 +137,13 @@ private:
     mutable Statement m_fetch;
     mutable int m_winStart = 0;
     mutable int m_winRows = 0;
-    mutable std::vector<QVariant> m_cells; // m_winRows × field count
-    mutable std::vector<char> m_present;   // per row: found when read
+    mutable std::vector<Cell> m_cells;   // m_winRows × field count
+    mutable std::vector<char> m_present; // per row: found when read
     // The last text read in each field and its value: a repeated text (the same volume, media
     // type or location on consecutive rows) shares one string instead of converting it again.
     mutable std::vector<std::string> m_lastText;
-    mutable std::vector<QVariant> m_lastValue;
+    mutable std::vector<QString> m_lastValue;
+    mutable std::vector<char> m_lastKnown;
     mutable qint64 m_winStamp = -1;
 
     // A walk from the start runs the record source itself, as a plain SELECT would; rows are
