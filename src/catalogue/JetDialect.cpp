@@ -356,8 +356,6 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 // Text whose accent weights are all plain ASCII is equal to, or sorts before, every other text with
 // the same primary weights, so leaving its accent part out keeps the order.
 
-constexpr unsigned char BlobKeyLead = 0xFF; // after every text key, as blobs sort after text
-
 inline void appendPrimary(std::string& out, uint32_t w)
 {
     if (w < 0x80) {

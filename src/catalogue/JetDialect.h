@@ -27,6 +27,8 @@ int compareText(const QString& a, const QString& b);
 
 // Appends the sort key of UTF-8 text: memcmp on two keys gives the sign of compareText on the texts.
 void appendSortKey(std::string& out, const char* text, int length);
+// A blob's sort key is this byte and then the blob: after every text key. (Numbers are their own key.)
+constexpr unsigned char BlobKeyLead = 0xFF;
 QByteArray sortKey(const QString& text);
 
 // Jet Like on decoded text; false for a malformed pattern (an unclosed "[").

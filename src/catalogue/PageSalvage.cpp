@@ -329,4 +329,15 @@ bool PageSalvage::decodeRecord(const uchar* data, qint64 size, std::vector<Store
     return body == end;
 }
 
+QByteArray PageSalvage::utf8(const StoredValue& text) const
+{
+    if (!utf16())
+        return QByteArray(text.bytes, text.size);
+    QByteArray raw(text.bytes, text.size & ~1);
+    if (bigEndianText())
+        for (int i = 0; i + 1 < raw.size(); i += 2)
+            std::swap(raw[i], raw[i + 1]);
+    return QString(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2).toUtf8();
+}
+
 } // namespace rs

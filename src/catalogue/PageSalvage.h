@@ -47,6 +47,8 @@ public:
 
     bool utf16() const { return m_encoding != 1; }
     bool bigEndianText() const { return m_encoding == 3; }
+    // A stored text value as UTF-8, whatever the file's encoding.
+    QByteArray utf8(const StoredValue& text) const;
     int damagedPages() const { return m_damagedPages; }
     int damagedRows() const { return m_damagedRows; }
     quint32 pageCount() const { return m_pageCount; }

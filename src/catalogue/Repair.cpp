@@ -6,7 +6,8 @@
 #include "JetDialect.h"
 #include "PageSalvage.h"
 #include "Schema.h"
-#include "SortKeys.h"
+#include "SortKeyLoader.h"
+#include "TitleSalvage.h"
 #include "WorkingFile.h"
 
 #include <QFile>
@@ -15,7 +16,10 @@
 #include <QtEndian>
 #include <sqlite3.h>
 
+#include <array>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace rs {
 
@@ -123,11 +127,7 @@ void bindStored(sqlite3_stmt* st, int index, const StoredValue* v, const PageSal
         if (!pages.utf16()) {
             sqlite3_bind_text(st, index, v->bytes, v->size, SQLITE_STATIC);
         } else {
-            QByteArray raw(v->bytes, v->size & ~1);
-            if (pages.bigEndianText())
-                for (int i = 0; i + 1 < raw.size(); i += 2)
-                    std::swap(raw[i], raw[i + 1]);
-            const QByteArray utf8 = QString(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2).toUtf8();
+            const QByteArray utf8 = pages.utf8(*v);
             sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         break;
@@ -227,6 +227,9 @@ RepairReport rebuildCatalogue(const QString& givenPath)
     to.db = openConnection(work.path(), false);
     exec(to.db, QStringLiteral("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
     createCatalogueSchema(to.db);
+    // Each salvaged title's sort keys are written beside it; the key indexes wait for the end.
+    std::optional<SortKeyLoader> keys;
+    keys.emplace(to.db);
     // Indexes are built once the rows are in: one sort instead of a million scattered inserts.
     QStringList indexes;
     QStringList indexNames;
@@ -255,14 +258,11 @@ RepairReport rebuildCatalogue(const QString& givenPath)
                                                   "every title.")
                                        .arg(fields[i]);
     }
-    QStringList quoted;
-    for (const QString& f : fields)
-        quoted << quoteName(f);
-    Statement insert(to.db, QStringLiteral("INSERT OR IGNORE INTO Recordings (%1, RecID) VALUES (%2?)")
-                                .arg(quoted.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(fields.size())));
     const int sourceWidth = recordingColumns.isEmpty() ? 8 : int(recordingColumns.size());
     qint64 shapeRejects = 0;
-    auto addTitle = [&](qint64 rowid, const std::vector<StoredValue>& values, bool strict) {
+    // Copies a record that looks like a title into the batch. Runs on the reader thread.
+    auto takeTitle = [&](SalvageBatch& batch, qint64 rowid, const std::vector<StoredValue>& values, bool strict,
+                         bool fresh) {
         if (rowid <= 0 || values.empty() || int(values.size()) > sourceWidth) {
             ++shapeRejects;
             return;
@@ -285,17 +285,31 @@ RepairReport rebuildCatalogue(const QString& givenPath)
                     ++shapeRejects;
                     return;
                 }
-        for (int i = 0; i < fields.size(); ++i) {
-            const int c = from[std::size_t(i)];
-            bindStored(insert.get(), i + 1, c >= 0 && c < int(values.size()) ? &values[std::size_t(c)] : nullptr,
-                       *pages);
+        std::array<const StoredValue*, 7> taken{};
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            const int c = from[i];
+            taken[i] = c >= 0 && c < int(values.size()) ? &values[std::size_t(c)] : nullptr;
         }
-        sqlite3_bind_int64(insert.get(), fields.size() + 1, rowid);
-        stepAndReset(to.db, insert.get());
+        batch.add(rowid, fresh, taken, *pages);
     };
-    if (tables.contains(QStringLiteral("recordings")))
-        pages->walkTable(tables.value(QStringLiteral("recordings")).root,
-                         [&](qint64 rowid, const std::vector<StoredValue>& v) { addTitle(rowid, v, false); });
+    constexpr std::size_t BatchTitles = 512;
+    SalvageWriter writer(to.db);
+    if (tables.contains(QStringLiteral("recordings"))) {
+        const quint32 root = tables.value(QStringLiteral("recordings")).root;
+        runSalvage(
+            [&](const SendBatch& send) {
+                SalvageBatch batch;
+                qint64 highest = 0; // a sound table gives rising RecIDs: each one new
+                pages->walkTable(root, [&](qint64 rowid, const std::vector<StoredValue>& v) {
+                    takeTitle(batch, rowid, v, false, rowid > highest);
+                    highest = std::max(highest, rowid);
+                    if (batch.titles.size() >= BatchTitles)
+                        send(std::exchange(batch, SalvageBatch()));
+                });
+                send(std::move(batch));
+            },
+            [&](const SalvageBatch& batch) { writer.write(batch); });
+    }
 
     // The two lists, by their field "Item".
     for (const QString& list : {QStringLiteral("Categories"), QStringLiteral("Media")}) {
@@ -332,7 +346,15 @@ RepairReport rebuildCatalogue(const QString& givenPath)
     // Every other table is walked too, so its pages are not taken for lost title records.
     for (const auto& e : tables)
         pages->walkTable(e.root, [](qint64, const std::vector<StoredValue>&) {});
-    pages->walkUnreached([&](qint64 rowid, const std::vector<StoredValue>& v) { addTitle(rowid, v, true); });
+    {
+        SalvageBatch loose;
+        pages->walkUnreached([&](qint64 rowid, const std::vector<StoredValue>& v) {
+            takeTitle(loose, rowid, v, true, false);
+            if (loose.titles.size() >= BatchTitles)
+                writer.write(std::exchange(loose, SalvageBatch()));
+        });
+        writer.write(loose);
+    }
 
     {
         Statement raise(to.db,
@@ -348,20 +370,23 @@ RepairReport rebuildCatalogue(const QString& givenPath)
     exec(to.db, QStringLiteral("COMMIT"));
     for (const QString& sql : indexes)
         exec(to.db, sql);
-    // The salvaged titles take their places in the sort orders (this remakes the key indexes too).
-    rebuildSortKeys(to.db);
-    // Every category and media type a title uses belongs in its list (after the indexes, which give
-    // the values already grouped).
+    // The salvaged titles take their places in the sort orders.
+    keys->finish();
+    keys.reset();
+    // Every category and media type a title uses belongs in its list, as the first title using it
+    // spells it. The key index gives the values already grouped: equal keys are equal values.
     int restored = 0;
     const struct {
         const char* list;
         const char* field;
-    } uses[] = {{"Categories", "Category Type"}, {"Media", "Media Type"}};
+        const char* key;
+    } uses[] = {{"Categories", "Category Type", "CategoryKey"}, {"Media", "Media Type", "MediaKey"}};
     for (const auto& u : uses) {
-        exec(to.db, QStringLiteral("INSERT INTO %1 (Item) SELECT [%2] FROM Recordings WHERE [%2] IS NOT NULL AND "
-                                   "[%2] <> '' AND [%2] NOT IN (SELECT Item FROM %1 WHERE Item IS NOT NULL) "
-                                   "GROUP BY [%2] ORDER BY min(RecID)")
-                        .arg(QLatin1String(u.list), QLatin1String(u.field)));
+        exec(to.db, QStringLiteral("INSERT INTO %1 (Item) SELECT r.[%2] FROM (SELECT min(RecID) AS first FROM "
+                                   "rs_SortKeys WHERE %3 IS NOT NULL GROUP BY %3) AS g CROSS JOIN Recordings AS r "
+                                   "ON r.RecID = g.first WHERE r.[%2] <> '' AND r.[%2] NOT IN (SELECT Item FROM %1 "
+                                   "WHERE Item IS NOT NULL) ORDER BY g.first")
+                        .arg(QLatin1String(u.list), QLatin1String(u.field), QLatin1String(u.key)));
         restored += sqlite3_changes(to.db);
     }
     if (restored > 0)
@@ -373,7 +398,7 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         count.step();
         report.titles = count.int64(0);
     }
-    insert = Statement();
+
     sqlite3_close_v2(to.db);
     to.db = nullptr;
     // The copy must pass the checks every catalogue passes before it may take the original's place.

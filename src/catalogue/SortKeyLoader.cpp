@@ -2,6 +2,7 @@
 
 #include "catalogue/JetDialect.h"
 #include "catalogue/Schema.h"
+#include "catalogue/SortKeys.h"
 
 #include <sqlite3.h>
 
@@ -67,8 +68,7 @@ void SortKeyLoader::add(qint64 recId, const std::array<QByteArray, 6>& values)
 void SortKeyLoader::finish()
 {
     m_insert = Statement();
-    for (const QString& sql : std::as_const(m_restore))
-        run(m_db, sql);
+    buildIndexes(m_db, m_restore);
     m_restore.clear();
 }
 

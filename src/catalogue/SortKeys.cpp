@@ -5,6 +5,7 @@
 #include "Schema.h"
 
 #include <QStringList>
+#include <QThread>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -76,8 +77,10 @@ void rebuildAll(sqlite3* db)
     run(db, QStringLiteral("INSERT INTO rs_SortKeys (RecID, Stale, %1) SELECT r.RecID, 0, %2 FROM Recordings AS r "
                            "ORDER BY r.RecID")
                 .arg(KeyColumns, KeyValues));
+    QStringList builds;
     for (const SchemaObject& i : indexes)
-        run(db, i.sql);
+        builds << i.sql;
+    buildIndexes(db, builds);
 }
 
 } // namespace
@@ -173,6 +176,23 @@ void prepareSortKeys(sqlite3* db)
         installSortKeys(db);
     else
         refreshSortKeys(db);
+}
+
+void buildIndexes(sqlite3* db, const QStringList& statements)
+{
+    // Beyond four helpers the merge, not the sorting, sets the pace.
+    const int helpers = std::clamp(QThread::idealThreadCount() - 1, 0, 4);
+    const qint64 before = scalar(db, QStringLiteral("PRAGMA threads"));
+    run(db, QStringLiteral("PRAGMA threads = %1").arg(helpers));
+    try {
+        for (const QString& sql : statements)
+            run(db, sql);
+    } catch (...) {
+        sqlite3_exec(db, QByteArray("PRAGMA threads = " + QByteArray::number(before)).constData(), nullptr, nullptr,
+                     nullptr);
+        throw;
+    }
+    run(db, QStringLiteral("PRAGMA threads = %1").arg(before));
 }
 
 QString sortViewKeysSql(const QString& view)

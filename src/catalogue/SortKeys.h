@@ -6,6 +6,7 @@
 // when any tool adds or changes it; these functions renew them with the program's collation.
 
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -29,6 +30,10 @@ bool sortKeysIntact(sqlite3* db);
 // What opening a catalogue does on the program's connection: reinstalls the sort keys when they
 // are not intact, else renews the stale ones. Throws EngineError.
 void prepareSortKeys(sqlite3* db);
+
+// Runs statements that build indexes with SQLite's sorter on helper threads, which makes each
+// index build of a large table markedly quicker. Throws EngineError.
+void buildIndexes(sqlite3* db, const QStringList& statements);
 
 // The query that gives the RecIDs of a saved sort view in its order from the keys alone (no row
 // of Recordings read), or an empty text for any other name.

@@ -215,6 +215,134 @@ TEST(Repair, FailsWithoutTouchingFilesItCannotRebuild)
     }
 }
 
+// One number from a statement run with the catalogue's dialect.
+qint64 countWithDialect(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    qint64 n = -1;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK) {
+        jet::registerDialect(db);
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        else
+            ADD_FAILURE() << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+// A copy of the catalogue at source, named name, that stores its text in the given encoding (an
+// attached file must share the encoding, so the rows are copied value by value).
+QString reencoded(const TempFolder& dir, const QString& source, const QString& name, const char* encoding)
+{
+    const QString path = dir.file(name);
+    sqlite3* to = nullptr;
+    sqlite3* from = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &to), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(source).constData(), &from), SQLITE_OK);
+    const auto exec = [&](const QString& sql) {
+        EXPECT_EQ(sqlite3_exec(to, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(to) << " in " << sql.toStdString();
+    };
+    const auto copyRows = [&](const QString& table) {
+        sqlite3_stmt* read = nullptr;
+        sqlite3_stmt* write = nullptr;
+        sqlite3_prepare_v2(from, QStringLiteral("SELECT * FROM [%1]").arg(table).toUtf8().constData(), -1, &read,
+                           nullptr);
+        const int columns = sqlite3_column_count(read);
+        const QString marks = QStringLiteral("?, ").repeated(columns).chopped(2);
+        sqlite3_prepare_v2(to, QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(table, marks).toUtf8().constData(),
+                           -1, &write, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i)
+                sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+            EXPECT_EQ(sqlite3_step(write), SQLITE_DONE) << sqlite3_errmsg(to);
+            sqlite3_reset(write);
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+    };
+    exec(QStringLiteral("PRAGMA encoding = '%1'; BEGIN;").arg(QLatin1String(encoding)));
+    QStringList later;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(from,
+                       "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name <> "
+                       "'sqlite_sequence' ORDER BY rowid",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        if (type == QLatin1String("table")) {
+            exec(sql);
+            copyRows(table);
+        } else {
+            later << sql; // indexes, triggers and views once the rows are in
+        }
+    }
+    sqlite3_finalize(st);
+    copyRows(QStringLiteral("sqlite_sequence"));
+    for (const QString& sql : std::as_const(later))
+        exec(sql);
+    exec(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2; COMMIT;")
+             .arg(plainQuery(source, QStringLiteral("PRAGMA application_id")).value(0),
+                  plainQuery(source, QStringLiteral("PRAGMA user_version")).value(0)));
+    sqlite3_close(from);
+    sqlite3_close(to);
+    return path;
+}
+
+// Whatever another tool stored in a sorted field (numbers, blobs, nulls, blanks, accents, case), in a
+// file of any text encoding: each salvaged title gets the keys the program's own function gives
+// its values, and each category or media type in use is in its list once, as first spelled.
+TEST(Repair, GivesEverySalvagedTitleTheKeysOfItsValues)
+{
+    for (const char* encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
+        SCOPED_TRACE(encoding);
+        TempFolder dir;
+        const QString source = makeCatalogue(dir, QStringLiteral("Source.mdb"), manyRows(300));
+        runWithDialect(source,
+                       "UPDATE Recordings SET [Video Title] = 'Été ' || RecID || '  ' WHERE RecID % 7 = 0; "
+                       "UPDATE Recordings SET [Star(s)] = 42 WHERE RecID = 3; "
+                       "UPDATE Recordings SET [Volume #] = 2.5 WHERE RecID = 4; "
+                       "UPDATE Recordings SET Location = x'00ff10' WHERE RecID = 5; "
+                       "UPDATE Recordings SET [Category Type] = NULL WHERE RecID = 6; "
+                       "UPDATE Recordings SET [Media Type] = '   ' WHERE RecID = 8; "
+                       "UPDATE Recordings SET [Category Type] = 'Western' WHERE RecID IN (20, 30); "
+                       "UPDATE Recordings SET [Category Type] = 'WESTERN' WHERE RecID = 10; "
+                       "UPDATE Recordings SET [Media Type] = 'Laser Disc' WHERE RecID > 250; "
+                       "DELETE FROM Categories; DELETE FROM Media; INSERT INTO Media (Item) VALUES ('laser disc');");
+        const QString path = reencoded(dir, source, QStringLiteral("Odd.mdb"), encoding);
+        ASSERT_EQ(plainQuery(path, QStringLiteral("PRAGMA encoding")), QStringList{QLatin1String(encoding)});
+        // Each value with its type (a blob reads differently as text in a UTF-16 file).
+        const QString Quoted = QStringLiteral("SELECT quote([Video Title]), quote([Star(s)]), quote([Category Type]), "
+                                              "quote([Media Type]), quote([Volume #]), quote(Location), Notes, RecID "
+                                              "FROM Recordings NOT INDEXED ORDER BY RecID");
+        const QStringList rows = plainRows(path, Quoted);
+        ASSERT_EQ(rows.size(), 300);
+
+        Engine engine;
+        engine.repairDatabase(path);
+        EXPECT_EQ(plainRows(path, Quoted), rows);
+        EXPECT_EQ(countWithDialect(path, "SELECT count(*) FROM rs_SortKeys WHERE Stale = 0"), 300);
+        EXPECT_EQ(countWithDialect(path, "SELECT count(*) FROM Recordings AS r JOIN rs_SortKeys AS k ON "
+                                         "k.RecID = r.RecID WHERE k.TitleKey IS NOT rs_sortkey(r.[Video Title]) "
+                                         "OR k.StarKey IS NOT rs_sortkey(r.[Star(s)]) "
+                                         "OR k.CategoryKey IS NOT rs_sortkey(r.[Category Type]) "
+                                         "OR k.MediaKey IS NOT rs_sortkey(r.[Media Type]) "
+                                         "OR k.VolumeKey IS NOT rs_sortkey(r.[Volume #]) "
+                                         "OR k.LocationKey IS NOT rs_sortkey(r.Location)"),
+                  0);
+        EXPECT_EQ(plainRows(path, QStringLiteral("SELECT Item FROM Categories ORDER BY rowid")),
+                  (QStringList{QStringLiteral("Drama"), QStringLiteral("WESTERN")}));
+        EXPECT_EQ(plainRows(path, QStringLiteral("SELECT Item FROM Media ORDER BY rowid")),
+                  (QStringList{QStringLiteral("laser disc"), QStringLiteral("DVD")}));
+        EXPECT_EQ(plainQuery(path, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    }
+}
+
 // The table of contents on the first page is gone: the title records are found by their shape.
 TEST(Repair, RecoversTheTitlesOfAFileWhoseSchemaIsUnreadable)
 {
