@@ -294,6 +294,8 @@ RepairReport rebuildCatalogue(const QString& givenPath)
     };
     constexpr std::size_t BatchTitles = 512;
     SalvageWriter writer(to.db);
+    const QStringList listTables = {QStringLiteral("categories"), QStringLiteral("media"),
+                                    QStringLiteral("sqlite_sequence")};
     if (tables.contains(QStringLiteral("recordings"))) {
         const quint32 root = tables.value(QStringLiteral("recordings")).root;
         runSalvage(
@@ -307,6 +309,11 @@ RepairReport rebuildCatalogue(const QString& givenPath)
                         send(std::exchange(batch, SalvageBatch()));
                 });
                 send(std::move(batch));
+                // Tables no title comes from are walked meanwhile, so that their pages are not
+                // taken for lost title records later; the lists are read once the titles are in.
+                for (const auto& e : tables)
+                    if (!listTables.contains(e.name.toLower()))
+                        pages->walkTable(e.root, [](qint64, const std::vector<StoredValue>&) {});
             },
             [&](const SalvageBatch& batch) { writer.write(batch); });
     }
@@ -343,7 +350,7 @@ RepairReport rebuildCatalogue(const QString& givenPath)
                                  && QByteArray(v[0].bytes, v[0].size) == "Recordings")
                                  counter = std::max(counter, v[1].integer);
                          });
-    // Every other table is walked too, so its pages are not taken for lost title records.
+    // Every table is walked before the lost records are looked for.
     for (const auto& e : tables)
         pages->walkTable(e.root, [](qint64, const std::vector<StoredValue>&) {});
     {
