@@ -214,6 +214,7 @@ void SqlRecordset::loadKeys()
     sqlite3* h = m_db->handle();
     m_db->renewSortKeys(); // changes made past the engine's own write paths
     m_loadStamp = fileStamp();
+    dropCapture();
     m_keys.clear();
     m_rows.clear();
     m_winStamp = -1;
@@ -250,11 +251,15 @@ void SqlRecordset::loadKeys()
                 highest = last.int64(0);
         }
         m_keys.reserve(size_t(std::clamp<qint64>(highest, 0, m_db->recordLimit())));
-        Statement st(h, m_keysSql);
-        while (st.step()) {
-            if (qint64(m_keys.size()) >= m_db->recordLimit())
-                tooMany();
-            m_keys.push_back(st.int64(0));
+        if (!m_named && !m_isTable && m_streamSql == m_selectSql && m_streamKeyColumn >= 0) {
+            loadCapturing(highest, tooMany);
+        } else {
+            Statement st(h, m_keysSql);
+            while (st.step()) {
+                if (qint64(m_keys.size()) >= m_db->recordLimit())
+                    tooMany();
+                m_keys.push_back(st.int64(0));
+            }
         }
         if (m_keys.size() < m_keys.capacity() / 4 * 3)
             m_keys.shrink_to_fit();
@@ -293,6 +298,7 @@ void SqlRecordset::shutDown()
 
 void SqlRecordset::releaseStatements()
 {
+    dropCapture();
     m_stream = Statement();
     m_streamNext = -1;
     m_fetch = Statement();
@@ -484,6 +490,14 @@ SqlRecordset::RowRef SqlRecordset::cachedRow(int pos) const
         return {m_present[i] ? &m_cells[i * size_t(fields)] : nullptr, nullptr};
     }
 
+    if (captureValid()) {
+        // Walking backwards: the window that ends here.
+        const int start = stamp == m_winStamp && pos == m_winStart - 1 ? std::max(0, pos - WindowSize + 1) : pos;
+        fillFromCapture(start);
+        m_winStamp = stamp;
+        return {&m_cells[size_t(pos - start) * size_t(fields)], nullptr};
+    }
+
     const bool sequential = stamp == m_winStamp && pos == m_winStart + m_winRows;
     if (m_streamNext >= 0 && (!sequential || stamp != m_streamStamp || pos != m_streamNext)) {
         m_stream.reset(); // stop the walk: no read lock is held while the set idles
@@ -559,11 +573,6 @@ bool SqlRecordset::streamWindow(int start) const
 void SqlRecordset::readRow(const Statement& st, Cell* cells) const
 {
     const int fields = int(m_names.size());
-    if (int(m_lastText.size()) != fields) {
-        m_lastText.assign(size_t(fields), std::string());
-        m_lastValue.assign(size_t(fields), QString());
-        m_lastKnown.assign(size_t(fields), 0);
-    }
     sqlite3_stmt* h = st.get();
     for (int f = 0; f < fields; ++f) {
         Cell& cell = cells[f];
@@ -573,22 +582,165 @@ void SqlRecordset::readRow(const Statement& st, Cell* cells) const
             cell.other = st.value(f);
             continue;
         }
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, f));
-        const size_t size = size_t(sqlite3_column_bytes(h, f));
-        std::string& last = m_lastText[size_t(f)];
-        QString& value = m_lastValue[size_t(f)];
-        char& known = m_lastKnown[size_t(f)];
-        if (!known || last.size() != size || std::memcmp(last.data(), text, size) != 0) {
-            last.assign(text, size);
-            value = QString::fromUtf8(text, qsizetype(size));
-            known = 1;
-        }
-        if (!cell.isText) {
-            cell.isText = true;
-            cell.other = QVariant();
-        }
-        cell.text = value;
+        setText(cell, f, reinterpret_cast<const char*>(sqlite3_column_text(h, f)), size_t(sqlite3_column_bytes(h, f)));
     }
+}
+
+void SqlRecordset::setText(Cell& cell, int field, const char* text, std::size_t size) const
+{
+    // Past this many changes in a row a field is read without remembering for RestRows rows.
+    constexpr int MissesBeforeRest = 8;
+    constexpr int RestRows = 120;
+    if (int(m_last.size()) != m_names.size())
+        m_last.assign(size_t(m_names.size()), LastText());
+    if (!cell.isText) {
+        cell.isText = true;
+        cell.other = QVariant();
+    }
+    LastText& last = m_last[size_t(field)];
+    if (last.rest > 0) {
+        --last.rest;
+        cell.text = QString::fromUtf8(text, qsizetype(size));
+    } else if (last.known && last.bytes.size() == size && std::memcmp(last.bytes.data(), text, size) == 0) {
+        last.misses = 0;
+        cell.text = last.value;
+    } else if (++last.misses >= MissesBeforeRest) {
+        last.misses = 0;
+        last.rest = RestRows;
+        last.known = false;
+        cell.text = QString::fromUtf8(text, qsizetype(size));
+    } else {
+        last.bytes.assign(text, size);
+        last.value = QString::fromUtf8(text, qsizetype(size));
+        last.known = true;
+        cell.text = last.value;
+    }
+}
+
+namespace {
+
+// Tags of the values kept in a capture.
+enum CaptureTag : char { CapturedNull, CapturedInteger, CapturedReal, CapturedText, CapturedBlob };
+
+template <typename T> void appendPlain(std::string& out, const T& v)
+{
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T> T readPlain(const char*& p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+} // namespace
+
+void SqlRecordset::loadCapturing(qint64 highest, const std::function<void()>& tooMany)
+{
+    dropCapture();
+    Statement st(m_db->handle(), m_streamSql);
+    sqlite3_stmt* h = st.get();
+    const int fields = int(m_names.size());
+    bool keep = true;
+    while (st.step()) {
+        if (qint64(m_keys.size()) >= m_db->recordLimit())
+            tooMany();
+        m_keys.push_back(st.int64(m_streamKeyColumn));
+        if (!keep)
+            continue;
+        // Rows are kept only while they are a small part of the table; a large result is walked
+        // by running it again.
+        if (qint64(m_keys.size()) * 4 >= highest) {
+            keep = false;
+            dropCapture();
+            continue;
+        }
+        m_captureStart.push_back(m_capture.size());
+        for (int f = 0; f < fields; ++f) {
+            switch (sqlite3_column_type(h, f)) {
+            case SQLITE_INTEGER:
+                m_capture.push_back(CapturedInteger);
+                appendPlain(m_capture, qint64(sqlite3_column_int64(h, f)));
+                break;
+            case SQLITE_FLOAT:
+                m_capture.push_back(CapturedReal);
+                appendPlain(m_capture, sqlite3_column_double(h, f));
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const bool text = sqlite3_column_type(h, f) == SQLITE_TEXT;
+                const char* bytes = text ? reinterpret_cast<const char*>(sqlite3_column_text(h, f))
+                                         : static_cast<const char*>(sqlite3_column_blob(h, f));
+                const quint32 size = quint32(sqlite3_column_bytes(h, f));
+                m_capture.push_back(text ? CapturedText : CapturedBlob);
+                appendPlain(m_capture, size);
+                m_capture.append(bytes ? bytes : "", size);
+                break;
+            }
+            default: m_capture.push_back(CapturedNull); break;
+            }
+        }
+    }
+    if (keep && !m_captureStart.empty()) {
+        m_captureStart.push_back(m_capture.size());
+        m_captureStamp = m_db->changeCount();
+    } else {
+        dropCapture();
+    }
+}
+
+bool SqlRecordset::captureValid() const
+{
+    return !m_captureStart.empty() && m_captureStart.size() == m_keys.size() + 1
+           && m_captureStamp == m_db->changeCount();
+}
+
+void SqlRecordset::fillFromCapture(int start) const
+{
+    const int n = int(m_keys.size());
+    const int end = std::min(n, start + WindowSize);
+    const int fields = int(m_names.size());
+    m_cells.resize(size_t(end - start) * size_t(fields));
+    m_present.assign(size_t(end - start), 1);
+    Cell* cell = m_cells.data();
+    for (int row = start; row < end; ++row) {
+        const char* p = m_capture.data() + m_captureStart[size_t(row)];
+        for (int f = 0; f < fields; ++f, ++cell) {
+            const char tag = *p++;
+            if (tag == CapturedText) {
+                const auto size = readPlain<quint32>(p);
+                setText(*cell, f, p, size);
+                p += size;
+                continue;
+            }
+            cell->isText = false;
+            cell->text = QString();
+            switch (tag) {
+            case CapturedInteger: cell->other = QVariant(qlonglong(readPlain<qint64>(p))); break;
+            case CapturedReal: cell->other = QVariant(readPlain<double>(p)); break;
+            case CapturedBlob: {
+                const auto size = readPlain<quint32>(p);
+                cell->other = QVariant(QByteArray(p, qsizetype(size)));
+                p += size;
+                break;
+            }
+            default: cell->other = QVariant(); break;
+            }
+        }
+    }
+    m_winStart = start;
+    m_winRows = end - start;
+}
+
+void SqlRecordset::dropCapture()
+{
+    m_capture.clear();
+    m_capture.shrink_to_fit();
+    m_captureStart.clear();
+    m_captureStart.shrink_to_fit();
+    m_captureStamp = -1;
 }
 
 void SqlRecordset::fetchWindow(int start) const
@@ -779,6 +931,7 @@ void SqlRecordset::update()
             sqlite3_exec(h, "ROLLBACK TO rs_update; RELEASE rs_update;", nullptr, nullptr, nullptr);
             throw;
         }
+        dropCapture();
         if (m_mode == Mode::Add) {
             m_keys.push_back(newKey);
             m_pos = int(m_keys.size()) - 1;
@@ -822,6 +975,7 @@ void SqlRecordset::deleteRecord()
             sqlite3_exec(h, "ROLLBACK TO rs_delete; RELEASE rs_delete;", nullptr, nullptr, nullptr);
             throw;
         }
+        dropCapture();
         m_keys.erase(m_keys.begin() + m_pos);
         m_gap = true;
         m_winStamp = -1;

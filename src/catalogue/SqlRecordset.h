@@ -97,6 +97,12 @@ private:
     QVector<QVariant> rowValues(const RowRef& r) const;
     bool streamWindow(int start) const;
     void readRow(const Statement& st, Cell* cells) const;
+    void setText(Cell& cell, int field, const char* text, std::size_t size) const;
+    // Reads the keys of a query text by running it whole, keeping its rows while they are few.
+    void loadCapturing(qint64 highest, const std::function<void()>& tooMany);
+    bool captureValid() const;
+    void fillFromCapture(int start) const;
+    void dropCapture();
     void fetchWindow(int start) const;
     void notifyCurrent();
     void releaseStatements();
@@ -139,12 +145,25 @@ private:
     mutable int m_winRows = 0;
     mutable std::vector<Cell> m_cells;   // m_winRows × field count
     mutable std::vector<char> m_present; // per row: found when read
-    // The last text read in each field and its value: a repeated text (the same volume, media
-    // type or location on consecutive rows) shares one string instead of converting it again.
-    mutable std::vector<std::string> m_lastText;
-    mutable std::vector<QString> m_lastValue;
-    mutable std::vector<char> m_lastKnown;
+    // The last text read in a field and its value: a repeated text (the same volume, media type or
+    // location on consecutive rows) shares one string instead of being converted again. A field
+    // whose texts keep changing (titles, notes) is not remembered for a while: that would only cost
+    // a copy per row.
+    struct LastText {
+        std::string bytes;
+        QString value;
+        bool known = false;
+        int misses = 0; // changes in a row
+        int rest = 0;   // rows still to read without remembering
+    };
+    mutable std::vector<LastText> m_last;
     mutable qint64 m_winStamp = -1;
+    // The rows of a query text that picks out a small part of its table, kept as read with its keys
+    // (one tagged value after another): a walk then needs neither a second run nor a lookup per row.
+    // Dropped with the first change.
+    std::string m_capture;
+    std::vector<std::size_t> m_captureStart; // where each row starts, and the end
+    qint64 m_captureStamp = -1;
 
     // A walk from the start runs the record source itself, as a plain SELECT would; rows are
     // matched against the keys as they come. Any other access reads by key.

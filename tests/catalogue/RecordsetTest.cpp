@@ -507,6 +507,9 @@ TEST(RecordsetWalk, ForwardBackwardAndRandomReadsAgreeOverManyWindows)
         {QStringLiteral("Recordings"), QStringLiteral("SELECT RecID FROM Recordings ORDER BY RecID")},
         {QStringLiteral("Select * From Recordings Where [Volume #] <> '3' ORDER BY [Volume #], RecID"),
          QStringLiteral("SELECT RecID FROM Recordings WHERE [Volume #] <> '3' ORDER BY [Volume #], RecID")},
+        // A small part of the table: its rows are kept as read with the keys.
+        {QStringLiteral("Select * From Recordings Where [Volume #] In ('3', '4') ORDER BY [Video Title]"),
+         QStringLiteral("SELECT RecID FROM Recordings WHERE [Volume #] IN ('3', '4') ORDER BY [Video Title]")},
     };
     for (const auto& c : cases) {
         auto ds = openSource(engine, path, c.source);
@@ -517,7 +520,9 @@ TEST(RecordsetWalk, ForwardBackwardAndRandomReadsAgreeOverManyWindows)
         for (rs.moveLast(); !rs.bof(); rs.movePrevious())
             backward.prepend(rs.field(7).toString());
         EXPECT_EQ(backward, forward) << c.source.toStdString();
-        for (int pos : {rs.recordCount() - 1, 0, 250, 63, 64, 130})
+        const int n = rs.recordCount();
+        ASSERT_GT(n, 100) << c.source.toStdString();
+        for (int pos : {n - 1, 0, n / 2, 63, 64, n * 2 / 3 + 1})
             EXPECT_EQ(rs.row(pos).at(7).toString(), forward.at(pos)) << c.source.toStdString() << " at " << pos;
     }
 }
@@ -527,29 +532,37 @@ TEST(RecordsetWalk, ChangesDuringAWalkKeepPositionsAndShowNewValues)
     TempFolder dir;
     const QString path = makeCatalogue(dir, QStringLiteral("Change.mdb"), numberedRows(300));
     Engine engine;
-    auto ds = openSource(engine, path, QStringLiteral("TitleSort"));
-    auto editor = openSource(engine, path, QStringLiteral("RECORDINGS"));
-    Recordset& rs = *ds->recordset();
-    const QStringList ids = walkField(rs, 7);
-    QStringList seen;
-    int i = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++i) {
-        seen << rs.field(7).toString();
-        if (i == 150) {
-            // Another data source renames a title that is still ahead: the walk keeps its order
-            // and shows the new value when it gets there.
-            editor->recordset()->findFirst(QStringLiteral("RecID = ") + ids.at(200));
-            editor->recordset()->edit();
-            editor->recordset()->setField(0, QStringLiteral("AAA first now"));
-            editor->recordset()->update();
+    for (const QString& source :
+         {QStringLiteral("TitleSort"),
+          QStringLiteral("Select * From Recordings Where [Volume #] In ('3', '4') ORDER BY [Video Title]")}) {
+        SCOPED_TRACE(source.toStdString());
+        auto ds = openSource(engine, path, source);
+        auto editor = openSource(engine, path, QStringLiteral("RECORDINGS"));
+        Recordset& rs = *ds->recordset();
+        const QStringList ids = walkField(rs, 7);
+        const int changeAt = int(ids.size()) / 2;
+        const int changed = int(ids.size()) * 2 / 3;
+        const QString newTitle = QStringLiteral("AAA first now ") + source.left(3);
+        QStringList seen;
+        int i = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++i) {
+            seen << rs.field(7).toString();
+            if (i == changeAt) {
+                // Another data source renames a title that is still ahead: the walk keeps its order
+                // and shows the new value when it gets there.
+                editor->recordset()->findFirst(QStringLiteral("RecID = ") + ids.at(changed));
+                editor->recordset()->edit();
+                editor->recordset()->setField(0, newTitle);
+                editor->recordset()->update();
+            }
+            if (i == changed) {
+                EXPECT_EQ(rs.field(0).toString(), newTitle);
+            }
         }
-        if (i == 200) {
-            EXPECT_EQ(rs.field(0).toString(), QStringLiteral("AAA first now"));
-        }
+        EXPECT_EQ(seen, ids);
+        rs.requery();
+        EXPECT_EQ(rs.field(0).toString(), newTitle);
     }
-    EXPECT_EQ(seen, ids);
-    rs.requery();
-    EXPECT_EQ(rs.field(0).toString(), QStringLiteral("AAA first now"));
 }
 
 } // namespace
