@@ -95,6 +95,90 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWrite)
     }
 }
 
+TEST(CsvReader, QuotesOnlyOpenAFieldAndBytesDecodeOneByOne)
+{
+    const QChar replacement(QChar::ReplacementCharacter);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        CsvOptions options;
+        QList<QStringList> rows;
+    } cases[] = {
+        {"text after a closing quote",
+         "\"ab\"cd,e\n",
+         {},
+         {{S("ab" "cd"), S("e")}}},
+        {"quotes inside an unquoted field",
+         "ab\"c\"d,\"\",\n",
+         {},
+         {{S("ab\"c\"d"), QString(), QString()}}},
+        {"blanks before a quote",
+         "  \"x\",y\n",
+         {},
+         {{S("  \"x\""), S("y")}}},
+        {"separators and empty quotes only",
+         ",\n\"\"\n",
+         {},
+         {{QString(), QString()}, {QString()}}},
+        {"blank lines of every line end",
+         "a\r\r\n\n\rb\r\n",
+         {},
+         {{S("a")}, {S("b")}}},
+        {"line ends inside quotes kept as they are",
+         "\"1\r\n2\n3\r\",x",
+         {},
+         {{S("1\r\n2\n3\r"), S("x")}}},
+        {"a second byte-order mark",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a,b\n",
+         {},
+         {{S("a"), S("b")}}},
+        {"bytes that are no UTF-8 read as UTF-8",
+         "\xff,\xc3,\xe2\x82,\xed\xa0\x80,ok\n",
+         CsvOptions{TextEncoding::Utf8, QChar(u',')},
+         {{QString(replacement), QString(replacement), QString(2, replacement), QString(3, replacement), S("ok")}}},
+        {"Windows-1252 bytes without a character of their own",
+         "\x81\x8d\x9f,\xa0\n",
+         CsvOptions{TextEncoding::Windows1252, QChar(u',')},
+         {{S("\xc2\x81\xc2\x8d\xc5\xb8"), S("\xc2\xa0")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        CsvReader reader(dir.write(S("in.csv"), c.bytes), c.options);
+        EXPECT_EQ(readAll(reader), c.rows);
+        EXPECT_EQ(reader.bytesRead(), c.bytes.size());
+    }
+}
+
+TEST(CsvReader, EveryPlaceABreakBetweenReadsCanFall)
+{
+    // The same rows shifted one byte further each time, so the reader's reads end at every spot of
+    // a row: inside a character, between doubled quotes, between CR and LF.
+    const QByteArray row = "\"T\xc3\xadtulo \"\"x\"\"\r\nz\",\xe2\x82\xac\r\n";
+    const QStringList expected{S("Título \"x\"\r\nz"), S("€")};
+    for (int shift = 0; shift < row.size(); ++shift) {
+        SCOPED_TRACE(shift);
+        QByteArray bytes = QByteArray(shift + 1, 'p') + "\n";
+        while (bytes.size() < 600 * 1024)
+            bytes += row;
+        test::TempFolder dir;
+        CsvReader reader(dir.write(S("in.csv"), bytes));
+        QStringList r;
+        ASSERT_TRUE(reader.next(r));
+        EXPECT_EQ(r, QStringList{QString(shift + 1, u'p')});
+        qsizetype count = 0;
+        while (reader.next(r)) {
+            if (r != expected) {
+                ADD_FAILURE() << "row " << count << ": " << r.join(u'|').toStdString();
+                break;
+            }
+            ++count;
+        }
+        EXPECT_EQ(count, (bytes.size() - shift - 2) / row.size());
+    }
+}
+
 TEST(CsvReader, ChosenEncodingAndSeparatorWin)
 {
     test::TempFolder dir;
@@ -128,13 +212,30 @@ TEST(CsvReader, RefusesWhatIsNoText)
                   readAll(r);
               }),
               "The file ends inside a quoted field.");
+    const std::string tooLong =
+        "A value in the file is longer than 65536 characters; it is not a collection file that can be imported.";
     const QByteArray huge = "x," + QByteArray(70000, 'v') + "\n";
     EXPECT_EQ(importErrorOf([&] {
                   CsvReader r(dir.write(S("huge.csv"), huge));
                   readAll(r);
               }),
-              "A value in the file is longer than 65536 characters; it is not a collection file that can be "
-              "imported.");
+              tooLong);
+    // Counted in characters, not bytes; a quoted value that never ends is refused for its length first.
+    const QByteArray atLimit = "\"" + QByteArray(65535, 'v') + "\xc3\xa9\",x\n";
+    CsvReader wide(dir.write(S("wide.csv"), atLimit));
+    const QList<QStringList> wideRows = readAll(wide);
+    ASSERT_EQ(wideRows.size(), 1);
+    EXPECT_EQ(wideRows.at(0).at(0).size(), 65536);
+    EXPECT_EQ(importErrorOf([&] {
+                  CsvReader r(dir.write(S("open.csv"), "a,\"" + QByteArray(3 << 20, 'v')));
+                  readAll(r);
+              }),
+              tooLong);
+    EXPECT_EQ(importErrorOf([&] {
+                  CsvReader r(dir.write(S("late.csv"), "a,b\n" + QByteArray(300000, 'v') + QByteArray("\0", 1)));
+                  readAll(r);
+              }),
+              tooLong);
 }
 
 TEST(ImportMapping, GuessesFromHeadings)
