@@ -5,6 +5,10 @@
 #include "settings/IniDocument.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cstring>
+#include <stdexcept>
 
 namespace rs {
 
@@ -109,82 +113,156 @@ CsvReader::CsvReader(const QString& path, const CsvOptions& options) : m_file(pa
                                  : decodeAnsi(m_file.peek(kHead));
         m_separator = detectSeparator(text);
     }
+    // Records are split on bytes, which holds in both encodings for a separator from ASCII.
+    if (m_separator.unicode() >= 0x80 || m_separator == u'"' || m_separator == u'\r' || m_separator == u'\n')
+        throw std::invalid_argument("CSV separator must be an ASCII character other than a quote or line end");
 }
 
 bool CsvReader::fill()
 {
     if (m_eof)
         return false;
-    const QByteArray bytes = m_file.read(kChunk);
-    if (bytes.isEmpty()) {
+    m_buffer.resize(kChunk);
+    const qint64 n = m_file.read(m_buffer.data(), kChunk);
+    if (n <= 0) {
         m_eof = true;
+        m_pos = m_end = 0;
         return false;
     }
-    if (bytes.contains('\0'))
+    if (std::memchr(m_buffer.constData(), 0, size_t(n)))
         throw ImportError(QStringLiteral("'") + fileNamePart(m_file.fileName())
                           + QStringLiteral("' is not a text file."));
-    m_consumed += bytes.size();
-    m_text.remove(0, m_pos);
+    m_consumed += n;
     m_pos = 0;
-    m_text += m_encoding == TextEncoding::Utf8 ? m_utf8.decode(bytes) : decodeAnsi(bytes);
+    m_end = n;
+    // A byte-order mark at the start of the text (after the one the file may begin with) is no text.
+    if (!m_started && m_encoding == TextEncoding::Utf8 && n >= 3
+        && QByteArrayView(m_buffer.constData(), 3) == QByteArrayView("\xEF\xBB\xBF"))
+        m_pos = 3;
+    m_started = true;
     return true;
+}
+
+bool CsvReader::nextByte(char& c)
+{
+    if (m_pos >= m_end && !fill())
+        return false;
+    c = m_buffer.at(m_pos);
+    return true;
+}
+
+QString CsvReader::decode(QByteArrayView field) const
+{
+    if (m_encoding == TextEncoding::Utf8)
+        return QString::fromUtf8(field);
+    return decodeAnsi(field.toByteArray());
+}
+
+void CsvReader::checkLength(const CsvRecord& record, qsizetype fieldStart) const
+{
+    // A character takes at least one byte, so only a long run of bytes needs decoding to count.
+    const qsizetype bytes = qsizetype(record.m_text.size()) - fieldStart;
+    if (bytes <= kImportMaxFieldChars)
+        return;
+    if (m_encoding == TextEncoding::Utf8
+        && QString::fromUtf8(QByteArrayView(record.m_text.data() + fieldStart, bytes)).size() <= kImportMaxFieldChars)
+        return;
+    throw ImportError(QStringLiteral("A value in the file is longer than %1 characters; "
+                                     "it is not a collection file that can be imported.")
+                          .arg(kImportMaxFieldChars));
 }
 
 bool CsvReader::next(QStringList& record)
 {
     record.clear();
-    QString field;
+    if (!next(m_scratch))
+        return false;
+    for (qsizetype i = 0; i < m_scratch.size(); ++i)
+        record << decode(m_scratch.field(i));
+    return true;
+}
+
+bool CsvReader::next(CsvRecord& record)
+{
+    record.m_text.clear();
+    record.m_ends.clear();
+    const char sep = char(m_separator.unicode());
+    qsizetype fieldStart = 0;
     bool quoted = false;
-    bool fieldStarted = false; // the record has content (so a blank line is not a record)
+    bool started = false; // the record has content (so a blank line is not a record)
+    const auto endField = [&] {
+        checkLength(record, fieldStart);
+        record.m_ends.push_back(qsizetype(record.m_text.size()));
+        fieldStart = qsizetype(record.m_text.size());
+    };
     for (;;) {
-        if (m_pos >= m_text.size() && !fill()) {
-            if (quoted)
-                throw ImportError(QStringLiteral("The file ends inside a quoted field."));
-            if (!fieldStarted && record.isEmpty())
-                return false;
-            record << field;
-            return true;
+        if (m_pos >= m_end) {
+            checkLength(record, fieldStart);
+            if (!fill()) {
+                if (quoted)
+                    throw ImportError(QStringLiteral("The file ends inside a quoted field."));
+                if (!started && record.m_ends.isEmpty())
+                    return false;
+                endField();
+                return true;
+            }
         }
-        const QChar c = m_text.at(m_pos++);
+        const char* const data = m_buffer.constData();
         if (quoted) {
-            if (c == u'"') {
-                if (m_pos >= m_text.size())
-                    fill();
-                if (m_pos < m_text.size() && m_text.at(m_pos) == u'"') {
-                    field += u'"';
-                    ++m_pos;
-                } else {
-                    quoted = false;
-                }
+            // Up to the next quote: it ends the field's quoted part unless another follows.
+            const void* q = std::memchr(data + m_pos, '"', size_t(m_end - m_pos));
+            const qsizetype stop = q ? static_cast<const char*>(q) - data : m_end;
+            record.m_text.append(data + m_pos, size_t(stop - m_pos));
+            m_pos = stop;
+            if (!q)
+                continue;
+            ++m_pos;
+            if (m_pos >= m_end)
+                checkLength(record, fieldStart);
+            char c = 0;
+            if (nextByte(c) && c == '"') {
+                record.m_text.push_back('"');
+                ++m_pos;
             } else {
-                field += c;
+                quoted = false;
             }
-        } else if (c == u'"' && field.isEmpty()) {
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == m_separator) {
-            record << field;
-            field.clear();
-            fieldStarted = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r') {
-                if (m_pos >= m_text.size())
-                    fill();
-                if (m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
-                    ++m_pos;
-            }
-            if (!fieldStarted && field.isEmpty() && record.isEmpty())
-                continue; // a blank line
-            record << field;
-            return true;
-        } else {
-            field += c;
-            fieldStarted = true;
+            continue;
         }
-        if (field.size() > kImportMaxFieldChars)
-            throw ImportError(QStringLiteral("A value in the file is longer than %1 characters; "
-                                             "it is not a collection file that can be imported.")
-                                  .arg(kImportMaxFieldChars));
+        const char first = data[m_pos];
+        if (first == '"' && qsizetype(record.m_text.size()) == fieldStart) {
+            quoted = true;
+            started = true;
+            ++m_pos;
+            continue;
+        }
+        // Up to the next separator or line end; quotes inside a field are its own characters.
+        qsizetype stop = m_pos;
+        while (stop < m_end && data[stop] != sep && data[stop] != '\n' && data[stop] != '\r')
+            ++stop;
+        if (stop > m_pos) {
+            record.m_text.append(data + m_pos, size_t(stop - m_pos));
+            started = true;
+            m_pos = stop;
+        }
+        if (stop >= m_end)
+            continue;
+        const char c = data[m_pos++];
+        if (c == sep) {
+            endField();
+            started = true;
+            continue;
+        }
+        if (c == '\r') {
+            if (m_pos >= m_end)
+                checkLength(record, fieldStart);
+            char lf = 0;
+            if (nextByte(lf) && lf == '\n')
+                ++m_pos;
+        }
+        if (!started && record.m_ends.isEmpty())
+            continue; // a blank line
+        endField();
+        return true;
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <optional>
+#include <string>
 
 namespace rs {
 
@@ -14,6 +16,22 @@ enum class TextEncoding { Utf8, Windows1252 };
 struct CsvOptions {
     std::optional<TextEncoding> encoding; // nullopt: detected from the first bytes
     std::optional<QChar> separator;       // nullopt: detected from the first lines
+};
+
+// One record's fields as the file's bytes (in its encoding), quotes already resolved.
+class CsvRecord {
+public:
+    qsizetype size() const { return m_ends.size(); }
+    QByteArrayView field(qsizetype i) const
+    {
+        const qsizetype from = i == 0 ? 0 : m_ends[i - 1];
+        return QByteArrayView(m_text.data() + from, m_ends[i] - from);
+    }
+
+private:
+    friend class CsvReader;
+    std::string m_text;
+    QVarLengthArray<qsizetype, 16> m_ends;
 };
 
 // Reads comma-, semicolon- or tab-separated text one record at a time, as spreadsheets write it:
@@ -28,8 +46,13 @@ public:
     QChar separator() const { return m_separator; }
     // The next record's fields; false at the end of the file. Blank lines are skipped.
     bool next(QStringList& record);
+    // The same without decoding: the fields stay in the file's encoding.
+    bool next(CsvRecord& record);
     qint64 size() const { return m_size; }
     qint64 bytesRead() const { return m_consumed; }
+
+    // A field of a record as text.
+    QString decode(QByteArrayView field) const;
 
     // Detection on the first bytes of a file, for the dialog's defaults.
     static TextEncoding detectEncoding(const QByteArray& head);
@@ -37,16 +60,20 @@ public:
 
 private:
     bool fill();
+    bool nextByte(char& c);
+    void checkLength(const CsvRecord& record, qsizetype fieldStart) const;
 
     QFile m_file;
     qint64 m_size = 0;
     qint64 m_consumed = 0;
     TextEncoding m_encoding = TextEncoding::Utf8;
     QChar m_separator = u',';
-    QStringDecoder m_utf8{QStringDecoder::Utf8};
-    QString m_text;
+    QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qsizetype m_end = 0;
     bool m_eof = false;
+    bool m_started = false;
+    CsvRecord m_scratch;
 };
 
 } // namespace rs

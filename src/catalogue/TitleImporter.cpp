@@ -23,9 +23,6 @@ QString listKey(const QString& item) { return TitleImporter::titleKey(item); }
 // Bytes of a source file per title, for guessing how many titles it holds before reading it.
 constexpr qint64 kBytesPerTitle = 100;
 
-// The UTF-8 of a value; null for an empty one, which is stored as NULL.
-QByteArray storedText(const QString& value) { return value.isEmpty() ? QByteArray() : value.toUtf8(); }
-
 } // namespace
 
 TitleImporter::TitleImporter(Database& db) : m_db(db) {}
@@ -97,6 +94,8 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
     ImportSummary s;
     // New list items seen in this pass, so each is counted and added once.
     QSet<QString> newCats, newMedia;
+    // Values already settled in this pass, byte for byte: most rows repeat a few list items.
+    QSet<QByteArray> doneCats, doneMedia;
     Statement insert, addCat, addMedia;
     if (write) {
         insert =
@@ -106,10 +105,12 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
         addCat = Statement(m_db.handle(), QStringLiteral("INSERT INTO Categories (Item) VALUES (?)"));
         addMedia = Statement(m_db.handle(), QStringLiteral("INSERT INTO Media (Item) VALUES (?)"));
     }
-    auto addToList = [&](const QString& value, QSet<QString>& known, QSet<QString>& added, QStringList& names,
-                         Statement& stmt) {
-        if (value.isEmpty())
+    auto addToList = [&](const std::string& utf8, QSet<QByteArray>& done, QSet<QString>& known,
+                         QSet<QString>& added, QStringList& names, Statement& stmt) {
+        if (utf8.empty() || done.contains(QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size()))))
             return;
+        done.insert(QByteArray(utf8.data(), qsizetype(utf8.size())));
+        const QString value = QString::fromUtf8(utf8);
         const QString key = listKey(value);
         if (known.contains(key) || added.contains(key))
             return;
@@ -122,8 +123,9 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
         }
     };
 
-    ImportRecord record;
-    while (source.next(record)) {
+    const bool checkExisting = existing == ExistingTitles::Skip && !m_existingTitles.isEmpty();
+    ImportRow row;
+    while (source.nextRow(row)) {
         ++s.rowsRead;
         if (progress && s.rowsRead % kProgressEvery == 0) {
             const qint64 size = std::max<qint64>(1, source.size());
@@ -132,34 +134,37 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
                 return s;
             }
         }
-        s.valuesCut += cutToFieldLimits(record);
-        const QString& title = record[int(ImportField::Title)];
-        if (title.isEmpty()) {
+        s.valuesCut += row.cut;
+        const std::string& title = row.values[size_t(ImportField::Title)];
+        if (title.empty()) {
             ++s.skippedNoTitle;
             continue;
         }
-        if (existing == ExistingTitles::Skip && m_existingTitles.contains(titleKey(title))) {
+        if (checkExisting && m_existingTitles.contains(titleKey(QString::fromUtf8(title)))) {
             ++s.skippedExisting;
             continue;
         }
-        addToList(record[int(ImportField::Category)], m_categories, newCats, s.newCategories, addCat);
-        addToList(record[int(ImportField::Media)], m_media, newMedia, s.newMedia, addMedia);
+        addToList(row.values[size_t(ImportField::Category)], doneCats, m_categories, newCats, s.newCategories,
+                  addCat);
+        addToList(row.values[size_t(ImportField::Media)], doneMedia, m_media, newMedia, s.newMedia, addMedia);
         if (write) {
-            std::array<QByteArray, kImportFieldCount> text;
+            // The row's text outlives the step, so SQLite need not copy it.
             sqlite3_stmt* st = insert.get();
             sqlite3_reset(st);
+            std::array<QByteArray, 6> keyed;
             for (int f = 0; f < kImportFieldCount; ++f) {
-                text[size_t(f)] = storedText(record[f]);
-                if (text[size_t(f)].isNull())
+                const std::string& v = row.values[size_t(f)];
+                if (v.empty()) {
                     sqlite3_bind_null(st, f + 1);
-                else
-                    sqlite3_bind_text(st, f + 1, text[size_t(f)].constData(), int(text[size_t(f)].size()),
-                                      SQLITE_STATIC);
+                    continue;
+                }
+                sqlite3_bind_text(st, f + 1, v.data(), int(v.size()), SQLITE_STATIC);
+                if (f < 6)
+                    keyed[size_t(f)] = QByteArray::fromRawData(v.data(), qsizetype(v.size()));
             }
             insert.step();
             if (keys)
-                keys->add(sqlite3_last_insert_rowid(m_db.handle()),
-                          {text[0], text[1], text[2], text[3], text[4], text[5]});
+                keys->add(sqlite3_last_insert_rowid(m_db.handle()), keyed);
         }
         ++s.added;
     }

@@ -4,6 +4,7 @@
 #include "catalogue/CsvReader.h"
 #include "catalogue/Database.h"
 #include "catalogue/Engine.h"
+#include "catalogue/ImportRequest.h"
 #include "catalogue/ImportSource.h"
 #include "catalogue/SortKeys.h"
 #include "catalogue/TitleImporter.h"
@@ -236,6 +237,76 @@ TEST(CsvReader, RefusesWhatIsNoText)
                   readAll(r);
               }),
               tooLong);
+}
+
+// A row as the importer writes it, the long way: through QString, cut, then UTF-8.
+ImportRow rowThroughQString(ImportRecord record)
+{
+    ImportRow row;
+    row.cut = cutToFieldLimits(record);
+    for (int f = 0; f < kImportFieldCount; ++f)
+        row.values[size_t(f)] = record[size_t(f)].toStdString();
+    return row;
+}
+
+TEST(ImportRows, ValuesGoInAsTheirTextWouldHaveThem)
+{
+    using F = ImportField;
+    const QVector<F> mapping{F::Title, F::Stars, F::Stars, F::Category, F::Media, F::Volume, F::Location, F::Notes};
+    const std::string a48(48, 'a'), a49(49, 'a');
+    const struct {
+        const char* name;
+        QByteArray line;
+        std::array<std::string, kImportFieldCount> values;
+        int cut;
+    } utf8Cases[] = {
+        {"blanks of every kind at both ends",
+         "\xc2\xa0 Title\xe3\x80\x80,\xe2\x80\x83" "A\t,\xc2\x85 B ,\"  Drama\r\n\",DVD,\xe2\x80\xaf,,\xe2\x80\xa8",
+         {"Title", "A, B", "Drama", "DVD", "", "", ""},
+         0},
+        {"cut by characters, not bytes",
+         QByteArray::fromStdString(a49) + "\xc3\xa9" "bbb,,,,,123456,Shelf by the window,",
+         {a49 + "\xc3\xa9", "", "", "", "12345", "Shelf by the wi", ""},
+         3},
+        {"a blank where the cut falls is dropped",
+         QByteArray::fromStdString(a48) + " \xe2\x80\x83zzz,,,,,1234 5,",
+         {a48, "", "", "", "1234", "", ""},
+         2},
+        {"a character of two units across the cut",
+         QByteArray::fromStdString(a49) + "\xf0\x9f\x98\x80x,\xf0\x9f\x98\x80,", {}, -1},
+        {"bytes that are no UTF-8", "\xff" "T,\xed\xa0\x80,\xef\xbf\xbe", {}, -1},
+        {"a quoted value with line breaks and quotes", "\"Say \"\"hi\"\"\r\n\",,,,,,,\"Line 1\nLine 2\"",
+         {"Say \"hi\"", "", "", "", "", "", "Line 1\nLine 2"}, 0},
+    };
+    const auto rowsOf = [&](const QString& path) {
+        CsvImportSource fast(path, {}, mapping, false), slow(path, {}, mapping, false);
+        QList<std::pair<ImportRow, ImportRow>> rows;
+        ImportRow row;
+        ImportRecord record;
+        while (fast.nextRow(row) && slow.next(record))
+            rows << std::pair{row, rowThroughQString(record)};
+        EXPECT_FALSE(slow.next(record));
+        return rows;
+    };
+    for (const auto& c : utf8Cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        const auto rows = rowsOf(dir.write(S("in.csv"), c.line + "\r\n"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].first.values, rows[0].second.values);
+        EXPECT_EQ(rows[0].first.cut, rows[0].second.cut);
+        if (c.cut >= 0) {
+            EXPECT_EQ(rows[0].first.values, c.values);
+            EXPECT_EQ(rows[0].first.cut, c.cut);
+        }
+    }
+
+    test::TempFolder dir;
+    const auto rows = rowsOf(dir.write(S("ansi.csv"), "\xa0" "Caf\xe9\xa0,\x80 \x81,\x85\n"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].first.values, rows[0].second.values);
+    EXPECT_EQ(rows[0].first.values[0], "Caf\xc3\xa9");
+    EXPECT_EQ(rows[0].first.values[1], "\xe2\x82\xac \xc2\x81, \xe2\x80\xa6");
 }
 
 TEST(ImportMapping, GuessesFromHeadings)
