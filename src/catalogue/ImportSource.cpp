@@ -249,13 +249,9 @@ bool CsvImportSource::rowFromBytes(ImportRow& row)
     }
     for (int f = 0; f < kImportFieldCount; ++f) {
         switch (cutUtf8(row.values[size_t(f)], kImportFieldLimits[size_t(f)])) {
-        case Cut::None:
-            break;
-        case Cut::Done:
-            ++row.cut;
-            break;
-        case Cut::Unsure:
-            return false;
+        case Cut::None: break;
+        case Cut::Done: ++row.cut; break;
+        case Cut::Unsure: return false;
         }
     }
     return true;

@@ -105,8 +105,8 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
         addCat = Statement(m_db.handle(), QStringLiteral("INSERT INTO Categories (Item) VALUES (?)"));
         addMedia = Statement(m_db.handle(), QStringLiteral("INSERT INTO Media (Item) VALUES (?)"));
     }
-    auto addToList = [&](const std::string& utf8, QSet<QByteArray>& done, QSet<QString>& known,
-                         QSet<QString>& added, QStringList& names, Statement& stmt) {
+    auto addToList = [&](const std::string& utf8, QSet<QByteArray>& done, QSet<QString>& known, QSet<QString>& added,
+                         QStringList& names, Statement& stmt) {
         if (utf8.empty() || done.contains(QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size()))))
             return;
         done.insert(QByteArray(utf8.data(), qsizetype(utf8.size())));
@@ -144,8 +144,7 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
             ++s.skippedExisting;
             continue;
         }
-        addToList(row.values[size_t(ImportField::Category)], doneCats, m_categories, newCats, s.newCategories,
-                  addCat);
+        addToList(row.values[size_t(ImportField::Category)], doneCats, m_categories, newCats, s.newCategories, addCat);
         addToList(row.values[size_t(ImportField::Media)], doneMedia, m_media, newMedia, s.newMedia, addMedia);
         if (write) {
             // The row's text outlives the step, so SQLite need not copy it.

@@ -105,30 +105,12 @@ TEST(CsvReader, QuotesOnlyOpenAFieldAndBytesDecodeOneByOne)
         CsvOptions options;
         QList<QStringList> rows;
     } cases[] = {
-        {"text after a closing quote",
-         "\"ab\"cd,e\n",
-         {},
-         {{S("ab" "cd"), S("e")}}},
-        {"quotes inside an unquoted field",
-         "ab\"c\"d,\"\",\n",
-         {},
-         {{S("ab\"c\"d"), QString(), QString()}}},
-        {"blanks before a quote",
-         "  \"x\",y\n",
-         {},
-         {{S("  \"x\""), S("y")}}},
-        {"separators and empty quotes only",
-         ",\n\"\"\n",
-         {},
-         {{QString(), QString()}, {QString()}}},
-        {"blank lines of every line end",
-         "a\r\r\n\n\rb\r\n",
-         {},
-         {{S("a")}, {S("b")}}},
-        {"line ends inside quotes kept as they are",
-         "\"1\r\n2\n3\r\",x",
-         {},
-         {{S("1\r\n2\n3\r"), S("x")}}},
+        {"text after a closing quote", "\"ab\"cd,e\n", {}, {{S("abcd"), S("e")}}},
+        {"quotes inside an unquoted field", "ab\"c\"d,\"\",\n", {}, {{S("ab\"c\"d"), QString(), QString()}}},
+        {"blanks before a quote", "  \"x\",y\n", {}, {{S("  \"x\""), S("y")}}},
+        {"separators and empty quotes only", ",\n\"\"\n", {}, {{QString(), QString()}, {QString()}}},
+        {"blank lines of every line end", "a\r\r\n\n\rb\r\n", {}, {{S("a")}, {S("b")}}},
+        {"line ends inside quotes kept as they are", "\"1\r\n2\n3\r\",x", {}, {{S("1\r\n2\n3\r"), S("x")}}},
         {"a second byte-order mark",
          "\xEF\xBB\xBF\xEF\xBB\xBF"
          "a,b\n",
@@ -261,11 +243,14 @@ TEST(ImportRows, ValuesGoInAsTheirTextWouldHaveThem)
         int cut;
     } utf8Cases[] = {
         {"blanks of every kind at both ends",
-         "\xc2\xa0 Title\xe3\x80\x80,\xe2\x80\x83" "A\t,\xc2\x85 B ,\"  Drama\r\n\",DVD,\xe2\x80\xaf,,\xe2\x80\xa8",
+         "\xc2\xa0 Title\xe3\x80\x80,\xe2\x80\x83"
+         "A\t,\xc2\x85 B ,\"  Drama\r\n\",DVD,\xe2\x80\xaf,,\xe2\x80\xa8",
          {"Title", "A, B", "Drama", "DVD", "", "", ""},
          0},
         {"cut by characters, not bytes",
-         QByteArray::fromStdString(a49) + "\xc3\xa9" "bbb,,,,,123456,Shelf by the window,",
+         QByteArray::fromStdString(a49)
+             + "\xc3\xa9"
+               "bbb,,,,,123456,Shelf by the window,",
          {a49 + "\xc3\xa9", "", "", "", "12345", "Shelf by the wi", ""},
          3},
         {"a blank where the cut falls is dropped",
@@ -273,10 +258,18 @@ TEST(ImportRows, ValuesGoInAsTheirTextWouldHaveThem)
          {a48, "", "", "", "1234", "", ""},
          2},
         {"a character of two units across the cut",
-         QByteArray::fromStdString(a49) + "\xf0\x9f\x98\x80x,\xf0\x9f\x98\x80,", {}, -1},
-        {"bytes that are no UTF-8", "\xff" "T,\xed\xa0\x80,\xef\xbf\xbe", {}, -1},
-        {"a quoted value with line breaks and quotes", "\"Say \"\"hi\"\"\r\n\",,,,,,,\"Line 1\nLine 2\"",
-         {"Say \"hi\"", "", "", "", "", "", "Line 1\nLine 2"}, 0},
+         QByteArray::fromStdString(a49) + "\xf0\x9f\x98\x80x,\xf0\x9f\x98\x80,",
+         {},
+         -1},
+        {"bytes that are no UTF-8",
+         "\xff"
+         "T,\xed\xa0\x80,\xef\xbf\xbe",
+         {},
+         -1},
+        {"a quoted value with line breaks and quotes",
+         "\"Say \"\"hi\"\"\r\n\",,,,,,,\"Line 1\nLine 2\"",
+         {"Say \"hi\"", "", "", "", "", "", "Line 1\nLine 2"},
+         0},
     };
     const auto rowsOf = [&](const QString& path) {
         CsvImportSource fast(path, {}, mapping, false), slow(path, {}, mapping, false);
@@ -302,7 +295,8 @@ TEST(ImportRows, ValuesGoInAsTheirTextWouldHaveThem)
     }
 
     test::TempFolder dir;
-    const auto rows = rowsOf(dir.write(S("ansi.csv"), "\xa0" "Caf\xe9\xa0,\x80 \x81,\x85\n"));
+    const auto rows = rowsOf(dir.write(S("ansi.csv"), "\xa0"
+                                                      "Caf\xe9\xa0,\x80 \x81,\x85\n"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].first.values, rows[0].second.values);
     EXPECT_EQ(rows[0].first.values[0], "Caf\xc3\xa9");
