@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace rs {
 
@@ -22,6 +24,93 @@ QString listKey(const QString& item) { return TitleImporter::titleKey(item); }
 // sort key indexes afresh instead of changing them title by title.
 // Bytes of a source file per title, for guessing how many titles it holds before reading it.
 constexpr qint64 kBytesPerTitle = 100;
+
+// Titles go into Recordings this many to a statement: one statement per row costs more than the row.
+constexpr int kBatchRows = 32;
+
+QString insertSql(int rows, bool withRecId)
+{
+    QString sql = QStringLiteral("INSERT INTO Recordings ([Video Title], [Star(s)], [Category Type], [Media Type], "
+                                 "[Volume #], [Location], [Notes]%1) VALUES ")
+                      .arg(withRecId ? QStringLiteral(", RecID") : QString());
+    const QString one =
+        withRecId ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+    for (int r = 0; r < rows; ++r)
+        sql += r ? QStringLiteral(", ") + one : one;
+    return sql;
+}
+
+// Writes rows into Recordings, and their sort keys when a loader takes them. The first title gets
+// its RecID from the table; the next ones are given the numbers that follow, which no title can
+// hold yet (the import's transaction keeps other writers out), so the keys can go in beside them.
+class RowWriter {
+public:
+    RowWriter(sqlite3* db, SortKeyLoader* keys)
+        : m_db(db), m_keys(keys), m_one(db, insertSql(1, false)), m_many(db, insertSql(kBatchRows, true))
+    {
+    }
+
+    // The row texts must stay as they are until the statement has run, so SQLite need not copy them.
+    void write(const std::vector<ImportRow>& rows, size_t count)
+    {
+        size_t at = 0;
+        while (at < count) {
+            if (m_lastId > 0 && count - at >= size_t(kBatchRows)
+                && m_lastId <= std::numeric_limits<qint64>::max() - kBatchRows) {
+                sqlite3_stmt* st = m_many.get();
+                sqlite3_reset(st);
+                for (int r = 0; r < kBatchRows; ++r) {
+                    bindRow(st, r * 8, rows[at + size_t(r)]);
+                    sqlite3_bind_int64(st, r * 8 + 8, m_lastId + 1 + r);
+                }
+                m_many.step();
+                for (int r = 0; r < kBatchRows; ++r)
+                    addKeys(m_lastId + 1 + r, rows[at + size_t(r)]);
+                m_lastId += kBatchRows;
+                at += size_t(kBatchRows);
+            } else {
+                sqlite3_stmt* st = m_one.get();
+                sqlite3_reset(st);
+                bindRow(st, 0, rows[at]);
+                m_one.step();
+                m_lastId = sqlite3_last_insert_rowid(m_db);
+                addKeys(m_lastId, rows[at]);
+                ++at;
+            }
+        }
+    }
+
+private:
+    static void bindRow(sqlite3_stmt* st, int first, const ImportRow& row)
+    {
+        for (int f = 0; f < kImportFieldCount; ++f) {
+            const std::string& v = row.values[size_t(f)];
+            if (v.empty())
+                sqlite3_bind_null(st, first + f + 1);
+            else
+                sqlite3_bind_text(st, first + f + 1, v.data(), int(v.size()), SQLITE_STATIC);
+        }
+    }
+
+    void addKeys(qint64 recId, const ImportRow& row)
+    {
+        if (!m_keys)
+            return;
+        std::array<QByteArray, 6> values;
+        for (size_t f = 0; f < values.size(); ++f) {
+            const std::string& v = row.values[f];
+            if (!v.empty())
+                values[f] = QByteArray::fromRawData(v.data(), qsizetype(v.size()));
+        }
+        m_keys->add(recId, values);
+    }
+
+    sqlite3* m_db;
+    SortKeyLoader* m_keys;
+    Statement m_one;
+    Statement m_many;
+    qint64 m_lastId = 0; // RecID of the title written last; 0 before the first
+};
 
 } // namespace
 
@@ -96,12 +185,10 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
     QSet<QString> newCats, newMedia;
     // Values already settled in this pass, byte for byte: most rows repeat a few list items.
     QSet<QByteArray> doneCats, doneMedia;
-    Statement insert, addCat, addMedia;
+    Statement addCat, addMedia;
+    std::optional<RowWriter> writer;
     if (write) {
-        insert =
-            Statement(m_db.handle(),
-                      QStringLiteral("INSERT INTO Recordings ([Video Title], [Star(s)], [Category Type], [Media Type], "
-                                     "[Volume #], [Location], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        writer.emplace(m_db.handle(), keys);
         addCat = Statement(m_db.handle(), QStringLiteral("INSERT INTO Categories (Item) VALUES (?)"));
         addMedia = Statement(m_db.handle(), QStringLiteral("INSERT INTO Media (Item) VALUES (?)"));
     }
@@ -124,8 +211,11 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
     };
 
     const bool checkExisting = existing == ExistingTitles::Skip && !m_existingTitles.isEmpty();
-    ImportRow row;
-    while (source.nextRow(row)) {
+    // Rows to add are read into the writer's batch and written when it is full.
+    std::vector<ImportRow> batch(kBatchRows);
+    size_t held = 0;
+    while (source.nextRow(batch[held])) {
+        const ImportRow& row = batch[held];
         ++s.rowsRead;
         if (progress && s.rowsRead % kProgressEvery == 0) {
             const qint64 size = std::max<qint64>(1, source.size());
@@ -146,27 +236,14 @@ ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing,
         }
         addToList(row.values[size_t(ImportField::Category)], doneCats, m_categories, newCats, s.newCategories, addCat);
         addToList(row.values[size_t(ImportField::Media)], doneMedia, m_media, newMedia, s.newMedia, addMedia);
-        if (write) {
-            // The row's text outlives the step, so SQLite need not copy it.
-            sqlite3_stmt* st = insert.get();
-            sqlite3_reset(st);
-            std::array<QByteArray, 6> keyed;
-            for (int f = 0; f < kImportFieldCount; ++f) {
-                const std::string& v = row.values[size_t(f)];
-                if (v.empty()) {
-                    sqlite3_bind_null(st, f + 1);
-                    continue;
-                }
-                sqlite3_bind_text(st, f + 1, v.data(), int(v.size()), SQLITE_STATIC);
-                if (f < 6)
-                    keyed[size_t(f)] = QByteArray::fromRawData(v.data(), qsizetype(v.size()));
-            }
-            insert.step();
-            if (keys)
-                keys->add(sqlite3_last_insert_rowid(m_db.handle()), keyed);
-        }
         ++s.added;
+        if (writer && ++held == batch.size()) {
+            writer->write(batch, held);
+            held = 0;
+        }
     }
+    if (writer)
+        writer->write(batch, held);
     if (progress && !progress(100))
         m_cancelled = true;
     return s;

@@ -564,6 +564,28 @@ TEST_F(ImportFixture, CancelOrABadRowLateInTheFileWritesNothing)
     EXPECT_EQ(rows("SELECT count(*) FROM Recordings"), (QList<QStringList>{{S("5002")}}));
 }
 
+// Added titles take the numbers after the highest the table ever gave out, as single adds do.
+TEST_F(ImportFixture, TitlesTakeTheNumbersThatFollow)
+{
+    db->exec(S("DELETE FROM Recordings WHERE RecID = 2"));
+    QByteArray csv = "Title,Genre\n";
+    for (int i = 0; i < 100; ++i)
+        csv += "Title " + QByteArray::number(i) + ",Genre " + QByteArray::number(i % 3) + "\n";
+    TitleImporter importer(*db);
+    CsvImportSource source(dir.write(S("in.csv"), csv), {}, {ImportField::Title, ImportField::Category}, true);
+    EXPECT_EQ(importer.run(source, ExistingTitles::AddAnyway).added, 100);
+    EXPECT_EQ(rows("SELECT min(RecID), max(RecID), count(*) FROM Recordings WHERE RecID > 1"),
+              (QList<QStringList>{{S("3"), S("102"), S("100")}}));
+    EXPECT_EQ(rows("SELECT count(*) FROM Recordings WHERE RecID > 1 AND [Video Title] IS NOT 'Title ' || (RecID - 3)"),
+              (QList<QStringList>{{S("0")}}));
+    EXPECT_EQ(rows("SELECT count(*) FROM Recordings AS r JOIN rs_SortKeys AS k ON k.RecID = r.RecID "
+                   "WHERE k.Stale = 0 AND k.TitleKey IS rs_sortkey(r.[Video Title]) "
+                   "AND k.CategoryKey IS rs_sortkey(r.[Category Type])"),
+              (QList<QStringList>{{S("101")}}));
+    db->exec(S("INSERT INTO Recordings ([Video Title]) VALUES ('After')"));
+    EXPECT_EQ(rows("SELECT RecID FROM Recordings WHERE [Video Title] = 'After'"), (QList<QStringList>{{S("103")}}));
+}
+
 // Whether the import changes the key indexes title by title (a few titles into a fuller catalogue)
 // or builds them afresh (many titles), every title ends up with its keys in place.
 TEST_F(ImportFixture, SmallAndLargeImportsLeaveEveryTitleInItsPlace)
