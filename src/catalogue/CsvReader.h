@@ -15,7 +15,8 @@ enum class TextEncoding { Utf8, Windows1252 };
 
 struct CsvOptions {
     std::optional<TextEncoding> encoding; // nullopt: detected from the first bytes
-    std::optional<QChar> separator;       // nullopt: detected from the first lines
+    std::optional<QChar> separator;       // nullopt: detected from the first lines; else ASCII, no quote
+                                          // or line end (std::invalid_argument otherwise)
 };
 
 // One record's fields as the file's bytes (in its encoding), quotes already resolved.
