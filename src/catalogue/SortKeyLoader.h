@@ -25,17 +25,24 @@ public:
     SortKeyLoader& operator=(const SortKeyLoader&) = delete;
 
     // The keys of the title with this RecID; values are the six sorted fields in table order
-    // (empty for a null field).
+    // (null for a null field). Keys are written a number at a time: all of them by finish().
     void add(qint64 recId, const std::array<QByteArray, 6>& values);
 
-    // Builds the indexes and puts the trigger back. Throws EngineError.
+    // Writes the keys still held, builds the indexes and puts the trigger back. Throws EngineError.
     void finish();
 
 private:
+    static constexpr int RowsPerStatement = 32;
+    void flush();
+
     sqlite3* m_db;
-    Statement m_insert;
+    Statement m_insert; // one title's keys
+    Statement m_many;   // RowsPerStatement titles' keys
     QStringList m_restore;
-    std::string m_key;
+    int m_held = 0;
+    std::array<qint64, RowsPerStatement> m_recIds{};
+    std::array<std::array<std::string, 6>, RowsPerStatement> m_keys;
+    std::array<std::array<bool, 6>, RowsPerStatement> m_null{};
 };
 
 } // namespace rs
