@@ -657,6 +657,12 @@ void SqlRecordset::loadCapturing(qint64 highest, const std::function<void()>& to
             dropCapture();
             continue;
         }
+        if (m_captureStart.size() == 64) {
+            // Room for as many rows as may be kept, judged by the first ones: growing a large
+            // buffer step by step copies it over and over into fresh memory.
+            const qint64 room = qint64(m_capture.size()) / 64 * (highest / 4) / 4 * 5;
+            m_capture.reserve(size_t(std::min<qint64>(room, qint64(1) << 28)));
+        }
         m_captureStart.push_back(m_capture.size());
         for (int f = 0; f < fields; ++f) {
             switch (sqlite3_column_type(h, f)) {
