@@ -224,4 +224,36 @@ QList<int> benchSizes(int argc, char** argv, const QList<int>& defaults)
     return sizes.isEmpty() ? defaults : sizes;
 }
 
+const char* const PreviousRevisionSchema = R"(
+PRAGMA application_id = 1381188422;
+PRAGMA user_version = 1;
+CREATE TABLE Recordings (
+    [Video Title]   VARCHAR(50)  COLLATE NOCASE,
+    [Star(s)]       VARCHAR(100) COLLATE NOCASE,
+    [Category Type] VARCHAR(50)  COLLATE NOCASE,
+    [Media Type]    VARCHAR(50)  COLLATE NOCASE,
+    [Volume #]      VARCHAR(5)   COLLATE NOCASE,
+    [Location]      VARCHAR(15)  COLLATE NOCASE,
+    [Notes]         TEXT         COLLATE NOCASE,
+    [RecID]         INTEGER PRIMARY KEY AUTOINCREMENT
+);
+CREATE TABLE Categories ([Item] VARCHAR(50) COLLATE NOCASE);
+CREATE TABLE Media ([Item] VARCHAR(50) COLLATE NOCASE);
+CREATE VIEW TitleSort    AS SELECT * FROM Recordings ORDER BY [Video Title], [RecID];
+CREATE VIEW StarSort     AS SELECT * FROM Recordings ORDER BY [Star(s)], [RecID];
+CREATE VIEW CategorySort AS SELECT * FROM Recordings ORDER BY [Category Type], [RecID];
+CREATE VIEW MediaSort    AS SELECT * FROM Recordings ORDER BY [Media Type], [RecID];
+CREATE VIEW VolumeSort   AS SELECT * FROM Recordings ORDER BY [Volume #], [RecID];
+CREATE VIEW LocationSort AS SELECT * FROM Recordings ORDER BY [Location], [RecID];
+)";
+
+const char* const PreviousRevisionIndexes = R"(
+CREATE INDEX RecordingsTitle    ON Recordings ([Video Title]);
+CREATE INDEX RecordingsStar     ON Recordings ([Star(s)]);
+CREATE INDEX RecordingsCategory ON Recordings ([Category Type]);
+CREATE INDEX RecordingsMedia    ON Recordings ([Media Type]);
+CREATE INDEX RecordingsVolume   ON Recordings ([Volume #]);
+CREATE INDEX RecordingsLocation ON Recordings ([Location]);
+)";
+
 } // namespace rs::bench

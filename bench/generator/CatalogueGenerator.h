@@ -19,4 +19,9 @@ QString benchFolder();
 // The title counts given on the command line, else the defaults.
 QList<int> benchSizes(int argc, char** argv, const QList<int>& defaults);
 
+// The catalogue as the first revision of the program wrote it, for files an upgrade starts from:
+// its tables and sort views, and the text indexes it kept on Recordings.
+extern const char* const PreviousRevisionSchema;
+extern const char* const PreviousRevisionIndexes;
+
 } // namespace rs::bench

@@ -69,13 +69,8 @@ int main(int argc, char** argv)
             bench::generateCatalogue(path, titles, 7);
         for (const Case& c : cases) {
             const CustomCriteria criteria = buildCustomCriteria(c.design);
-            OnePrinter printers;
-            SilentPrompt prompt;
-            SystemClock clock;
-            NullReportProgress progress;
-            NullReportWindow window;
-            PageEngine engine(&printers);
-            engine.setDevice(QString());
+            ReportHost host;
+            PageEngine& engine = host.engine;
             ReportSettings settings;
             settings.request.kind = int(ReportKind::Custom);
             settings.request.fieldCodes = customFieldCodes(c.design.fields);
@@ -84,7 +79,7 @@ int main(int argc, char** argv)
             settings.style = 2;
             settings.includeNotes = true;
             settings.dataFilePath = path;
-            TimedComposer composer(engine, settings, prompt, clock, progress, window);
+            TimedComposer composer(engine, settings, host.prompt, host.clock, host.progress, host.window);
 
             Engine db;
             DataSource Data1(db);

@@ -107,13 +107,8 @@ int main(int argc, char** argv)
     const long openRss = MeasuringComposer::residentMegabytes();
     const long openAnon = MeasuringComposer::statusMegabytes("RssAnon:");
 
-    OnePrinter printers;
-    SilentPrompt prompt;
-    SystemClock clock;
-    NullReportProgress progress;
-    NullReportWindow window;
-    PageEngine engine(&printers);
-    engine.setDevice(QString());
+    ReportHost host;
+    PageEngine& engine = host.engine;
     ReportSettings settings;
     settings.request = ReportRequest{int(ReportKind::Grid), count, QStringLiteral("Video Title"), {}, {}, {}};
     settings.font = ReportFont{QStringLiteral("Arial"), 10, QStringLiteral("Normal")};
@@ -121,7 +116,7 @@ int main(int argc, char** argv)
     settings.printUserName = true;
     settings.userName = QStringLiteral("Bench");
     settings.dataFilePath = path;
-    MeasuringComposer composer(engine, settings, prompt, clock, progress, window);
+    MeasuringComposer composer(engine, settings, host.prompt, host.clock, host.progress, host.window);
 
     ReportInput input;
     input.grid = &grid;

@@ -40,13 +40,8 @@ int main(int argc, char** argv)
         bench::generateCatalogue(path, titles, 7);
         const double genSeconds = gen.elapsed() / 1000.0;
 
-        OnePrinter printers;
-        SilentPrompt prompt;
-        SystemClock clock;
-        NullReportProgress progress;
-        NullReportWindow window;
-        PageEngine engine(&printers);
-        engine.setDevice(QString());
+        ReportHost host;
+        PageEngine& engine = host.engine;
         ReportSettings settings;
         settings.request = ReportRequest{0, titles, sortLabelForKind(0), {}, {}, {}};
         settings.font = ReportFont{QStringLiteral("Arial"), 10, QStringLiteral("Normal")};
@@ -55,7 +50,7 @@ int main(int argc, char** argv)
         settings.printUserName = true;
         settings.userName = QStringLiteral("Bench");
         settings.dataFilePath = path;
-        TimedComposer composer(engine, settings, prompt, clock, progress, window);
+        TimedComposer composer(engine, settings, host.prompt, host.clock, host.progress, host.window);
 
         Engine db;
         DataSource Data1(db);

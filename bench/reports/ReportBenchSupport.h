@@ -1,11 +1,15 @@
 #pragma once
 
 // What the report benchmarks share: a printer that is always there, a prompt that answers
-// nothing, a composer that notes its first page, and the peak resident memory.
+// nothing, what a composer needs around it, a composer that notes its first page, and the peak
+// resident memory.
 
+#include "common/Clock.h"
 #include "common/Printers.h"
 #include "common/Prompt.h"
+#include "reports/PageEngine.h"
 #include "reports/ReportComposer.h"
+#include "reports/ReportSinks.h"
 
 #include <QElapsedTimer>
 #include <sys/resource.h>
@@ -25,6 +29,17 @@ public:
     MsgAnswer message(const Message&) override { return MsgAnswer::Ok; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
     void beep() override {}
+};
+
+// A page engine on the one printer, and the prompt, clock and sinks a composer reports to.
+struct ReportHost {
+    OnePrinter printers;
+    SilentPrompt prompt;
+    SystemClock clock;
+    NullReportProgress progress;
+    NullReportWindow window;
+    PageEngine engine{&printers};
+    ReportHost() { engine.setDevice(QString()); }
 };
 
 // Notes the moment the first page is finished.

@@ -23,38 +23,6 @@ namespace {
 
 constexpr int Runs = 2;
 
-const char* const PreviousSchema = R"(
-PRAGMA application_id = 1381188422;
-PRAGMA user_version = 1;
-CREATE TABLE Recordings (
-    [Video Title]   VARCHAR(50)  COLLATE NOCASE,
-    [Star(s)]       VARCHAR(100) COLLATE NOCASE,
-    [Category Type] VARCHAR(50)  COLLATE NOCASE,
-    [Media Type]    VARCHAR(50)  COLLATE NOCASE,
-    [Volume #]      VARCHAR(5)   COLLATE NOCASE,
-    [Location]      VARCHAR(15)  COLLATE NOCASE,
-    [Notes]         TEXT         COLLATE NOCASE,
-    [RecID]         INTEGER PRIMARY KEY AUTOINCREMENT
-);
-CREATE TABLE Categories ([Item] VARCHAR(50) COLLATE NOCASE);
-CREATE TABLE Media ([Item] VARCHAR(50) COLLATE NOCASE);
-CREATE VIEW TitleSort    AS SELECT * FROM Recordings ORDER BY [Video Title], [RecID];
-CREATE VIEW StarSort     AS SELECT * FROM Recordings ORDER BY [Star(s)], [RecID];
-CREATE VIEW CategorySort AS SELECT * FROM Recordings ORDER BY [Category Type], [RecID];
-CREATE VIEW MediaSort    AS SELECT * FROM Recordings ORDER BY [Media Type], [RecID];
-CREATE VIEW VolumeSort   AS SELECT * FROM Recordings ORDER BY [Volume #], [RecID];
-CREATE VIEW LocationSort AS SELECT * FROM Recordings ORDER BY [Location], [RecID];
-)";
-
-const char* const PreviousIndexes = R"(
-CREATE INDEX RecordingsTitle    ON Recordings ([Video Title]);
-CREATE INDEX RecordingsStar     ON Recordings ([Star(s)]);
-CREATE INDEX RecordingsCategory ON Recordings ([Category Type]);
-CREATE INDEX RecordingsMedia    ON Recordings ([Media Type]);
-CREATE INDEX RecordingsVolume   ON Recordings ([Volume #]);
-CREATE INDEX RecordingsLocation ON Recordings ([Location]);
-)";
-
 void exec(sqlite3* db, const char* sql)
 {
     char* message = nullptr;
@@ -74,14 +42,14 @@ void makePrevious(const QString& current, const QString& previous)
     jet::registerDialect(db);
     exec(db, "PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
              "PRAGMA cache_size = -262144; BEGIN;");
-    exec(db, PreviousSchema);
+    exec(db, bench::PreviousRevisionSchema);
     const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(current).replace('\'', "''") + "' AS cur";
     exec(db, attach.constData());
     exec(db, "INSERT INTO Recordings SELECT * FROM cur.Recordings ORDER BY RecID; "
              "INSERT INTO Categories SELECT * FROM cur.Categories; INSERT INTO Media SELECT * FROM cur.Media; "
              "UPDATE sqlite_sequence SET seq = (SELECT seq FROM cur.sqlite_sequence WHERE name = 'Recordings') "
              "WHERE name = 'Recordings';");
-    exec(db, PreviousIndexes);
+    exec(db, bench::PreviousRevisionIndexes);
     exec(db, "COMMIT; DETACH DATABASE cur;");
     sqlite3_close(db);
     QFile::rename(part, previous);

@@ -65,6 +65,13 @@ EngineError sqliteError(sqlite3* db, int rc, const QString& context)
 
 void throwSqlite(sqlite3* db, int rc, const QString& context) { throw sqliteError(db, rc, context); }
 
+void execSql(sqlite3* db, const QString& sql)
+{
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqlite(db, rc, sql);
+}
+
 QString quoteName(const QString& name)
 {
     QString q = name;

@@ -101,6 +101,9 @@ sqlite3* openConnection(const QString& path, bool readOnly, bool immutable = fal
 
 // Turns a SQLite failure into a numbered engine error.
 [[noreturn]] void throwSqlite(sqlite3* db, int rc, const QString& context = QString());
+
+// Runs statements on a bare connection; throws EngineError naming them when SQLite refuses.
+void execSql(sqlite3* db, const QString& sql);
 EngineError sqliteError(sqlite3* db, int rc, const QString& context = QString());
 
 // Quotes a name for SQL ("Video Title" → "Video Title" with inner quotes doubled).

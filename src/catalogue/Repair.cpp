@@ -25,13 +25,6 @@ namespace rs {
 
 namespace {
 
-void exec(sqlite3* db, const QString& sql)
-{
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throwSqlite(db, rc, sql);
-}
-
 // Closed on every path.
 struct Connection {
     sqlite3* db = nullptr;
@@ -225,7 +218,7 @@ RepairReport rebuildCatalogue(const QString& givenPath)
 
     Connection to;
     to.db = openConnection(work.path(), false);
-    exec(to.db, QStringLiteral("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
+    execSql(to.db, QStringLiteral("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
     createCatalogueSchema(to.db);
     // Each salvaged title's sort keys are written beside it; the key indexes wait for the end.
     std::optional<SortKeyLoader> keys;
@@ -244,8 +237,8 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         }
     }
     for (const QString& name : indexNames)
-        exec(to.db, QStringLiteral("DROP INDEX %1").arg(quoteName(name)));
-    exec(to.db, QStringLiteral("BEGIN; DELETE FROM Categories; DELETE FROM Media;"));
+        execSql(to.db, QStringLiteral("DROP INDEX %1").arg(quoteName(name)));
+    execSql(to.db, QStringLiteral("BEGIN; DELETE FROM Categories; DELETE FROM Media;"));
 
     // Title records: each target field from the source column of that name; a field the source lacks
     // stays empty and is reported, never filled with anything made up.
@@ -374,9 +367,9 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         sqlite3_bind_int64(add.get(), 1, counter);
         add.step();
     }
-    exec(to.db, QStringLiteral("COMMIT"));
+    execSql(to.db, QStringLiteral("COMMIT"));
     for (const QString& sql : indexes)
-        exec(to.db, sql);
+        execSql(to.db, sql);
     // The salvaged titles take their places in the sort orders.
     keys->finish();
     keys.reset();
@@ -389,17 +382,17 @@ RepairReport rebuildCatalogue(const QString& givenPath)
         const char* key;
     } uses[] = {{"Categories", "Category Type", "CategoryKey"}, {"Media", "Media Type", "MediaKey"}};
     for (const auto& u : uses) {
-        exec(to.db, QStringLiteral("INSERT INTO %1 (Item) SELECT r.[%2] FROM (SELECT min(RecID) AS first FROM "
-                                   "rs_SortKeys WHERE %3 IS NOT NULL GROUP BY %3) AS g CROSS JOIN Recordings AS r "
-                                   "ON r.RecID = g.first WHERE r.[%2] <> '' AND r.[%2] NOT IN (SELECT Item FROM %1 "
-                                   "WHERE Item IS NOT NULL) ORDER BY g.first")
-                        .arg(QLatin1String(u.list), QLatin1String(u.field), QLatin1String(u.key)));
+        execSql(to.db, QStringLiteral("INSERT INTO %1 (Item) SELECT r.[%2] FROM (SELECT min(RecID) AS first FROM "
+                                      "rs_SortKeys WHERE %3 IS NOT NULL GROUP BY %3) AS g CROSS JOIN Recordings AS r "
+                                      "ON r.RecID = g.first WHERE r.[%2] <> '' AND r.[%2] NOT IN (SELECT Item FROM %1 "
+                                      "WHERE Item IS NOT NULL) ORDER BY g.first")
+                           .arg(QLatin1String(u.list), QLatin1String(u.field), QLatin1String(u.key)));
         restored += sqlite3_changes(to.db);
     }
     if (restored > 0)
         report.notRecovered
             << QStringLiteral("%1 list items used by titles were missing and were added again.").arg(restored);
-    exec(to.db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    execSql(to.db, QStringLiteral("PRAGMA journal_mode = DELETE"));
     {
         Statement count(to.db, QStringLiteral("SELECT count(*) FROM Recordings"));
         count.step();

@@ -10,15 +10,6 @@ namespace rs {
 
 namespace {
 
-void run(sqlite3* db, const QString& sql)
-{
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    sqlite3_free(message);
-    if (rc != SQLITE_OK)
-        throwSqlite(db, rc, sql);
-}
-
 bool present(sqlite3* db, const SchemaObject& o)
 {
     Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ?"));
@@ -37,7 +28,7 @@ SortKeyLoader::SortKeyLoader(sqlite3* db) : m_db(db)
         const bool addTrigger = o.type == QLatin1String("trigger") && o.name == QLatin1String("rs_TitleAdded");
         if ((!keyIndex && !addTrigger) || !present(db, o))
             continue;
-        run(db, QStringLiteral("DROP %1 %2").arg(o.type.toUpper(), quoteName(o.name)));
+        execSql(db, QStringLiteral("DROP %1 %2").arg(o.type.toUpper(), quoteName(o.name)));
         m_restore << o.sql;
     }
     const QString insert = QStringLiteral("INSERT OR REPLACE INTO rs_SortKeys (RecID, Stale, TitleKey, StarKey, "

@@ -20,15 +20,6 @@ constexpr qint64 BulkRefresh = 50000;
 
 const QString KeyTable = QStringLiteral("rs_SortKeys");
 
-void run(sqlite3* db, const QString& sql)
-{
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    sqlite3_free(message);
-    if (rc != SQLITE_OK)
-        throwSqlite(db, rc, sql);
-}
-
 qint64 scalar(sqlite3* db, const QString& sql)
 {
     Statement st(db, sql);
@@ -38,10 +29,10 @@ qint64 scalar(sqlite3* db, const QString& sql)
 // Runs work as one step that either happens whole or not at all.
 template <typename F> void atomically(sqlite3* db, F&& work)
 {
-    run(db, QStringLiteral("SAVEPOINT rs_sortkeys"));
+    execSql(db, QStringLiteral("SAVEPOINT rs_sortkeys"));
     try {
         work();
-        run(db, QStringLiteral("RELEASE rs_sortkeys"));
+        execSql(db, QStringLiteral("RELEASE rs_sortkeys"));
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK TO rs_sortkeys; RELEASE rs_sortkeys;", nullptr, nullptr, nullptr);
         throw;
@@ -72,11 +63,11 @@ void rebuildAll(sqlite3* db)
 {
     const QList<SchemaObject> indexes = keyIndexes();
     for (const SchemaObject& i : indexes)
-        run(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteName(i.name)));
-    run(db, QStringLiteral("DELETE FROM rs_SortKeys"));
-    run(db, QStringLiteral("INSERT INTO rs_SortKeys (RecID, Stale, %1) SELECT r.RecID, 0, %2 FROM Recordings AS r "
-                           "ORDER BY r.RecID")
-                .arg(KeyColumns, KeyValues));
+        execSql(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteName(i.name)));
+    execSql(db, QStringLiteral("DELETE FROM rs_SortKeys"));
+    execSql(db, QStringLiteral("INSERT INTO rs_SortKeys (RecID, Stale, %1) SELECT r.RecID, 0, %2 FROM Recordings AS r "
+                               "ORDER BY r.RecID")
+                    .arg(KeyColumns, KeyValues));
     QStringList builds;
     for (const SchemaObject& i : indexes)
         builds << i.sql;
@@ -100,11 +91,11 @@ int refreshSortKeys(sqlite3* db)
         const QStringList values = KeyValues.split(QStringLiteral(", "));
         for (int i = 0; i < columns.size(); ++i)
             sets << columns.at(i) + QStringLiteral(" = ") + values.at(i);
-        run(db, QStringLiteral("UPDATE rs_SortKeys AS k SET Stale = 0, %1 FROM Recordings AS r "
-                               "WHERE k.Stale AND r.RecID = k.RecID")
-                    .arg(sets.join(QStringLiteral(", "))));
+        execSql(db, QStringLiteral("UPDATE rs_SortKeys AS k SET Stale = 0, %1 FROM Recordings AS r "
+                                   "WHERE k.Stale AND r.RecID = k.RecID")
+                        .arg(sets.join(QStringLiteral(", "))));
         // Whatever is still stale has no title any more.
-        run(db, QStringLiteral("DELETE FROM rs_SortKeys WHERE Stale"));
+        execSql(db, QStringLiteral("DELETE FROM rs_SortKeys WHERE Stale"));
     });
     return int(stale);
 }
@@ -139,10 +130,10 @@ void installSortKeys(sqlite3* db)
             drops = views + others;
         }
         for (const QString& d : std::as_const(drops))
-            run(db, d);
+            execSql(db, d);
         for (const SchemaObject& o : catalogueSchemaObjects())
             if (isOurs(o) && o.type != QLatin1String("index"))
-                run(db, o.sql);
+                execSql(db, o.sql);
         rebuildAll(db); // fills the keys, then makes the indexes
     });
 }
@@ -183,16 +174,16 @@ void buildIndexes(sqlite3* db, const QStringList& statements)
     // Beyond four helpers the merge, not the sorting, sets the pace.
     const int helpers = std::clamp(QThread::idealThreadCount() - 1, 0, 4);
     const qint64 before = scalar(db, QStringLiteral("PRAGMA threads"));
-    run(db, QStringLiteral("PRAGMA threads = %1").arg(helpers));
+    execSql(db, QStringLiteral("PRAGMA threads = %1").arg(helpers));
     try {
         for (const QString& sql : statements)
-            run(db, sql);
+            execSql(db, sql);
     } catch (...) {
         sqlite3_exec(db, QByteArray("PRAGMA threads = " + QByteArray::number(before)).constData(), nullptr, nullptr,
                      nullptr);
         throw;
     }
-    run(db, QStringLiteral("PRAGMA threads = %1").arg(before));
+    execSql(db, QStringLiteral("PRAGMA threads = %1").arg(before));
 }
 
 QString sortViewKeysSql(const QString& view)

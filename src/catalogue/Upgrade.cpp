@@ -42,13 +42,6 @@ struct Connections {
     }
 };
 
-void run(sqlite3* db, const char* sql)
-{
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throwSqlite(db, rc, QString::fromUtf8(sql));
-}
-
 // Makes what was written to path (a file or a folder) durable.
 void syncPath(const QString& path)
 {
@@ -177,11 +170,12 @@ bool upgradeCatalogue(const QString& path, const UpgradeProgress& progress)
 
         c.work = openConnection(work, false);
         // A working copy cut short is thrown away whole, so it needs no journal.
-        run(c.work, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536;");
+        execSql(c.work,
+                QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536;"));
         meter.step(c.work, 80, KeyInstructions);
         installSortKeys(c.work);
         meter.stop(c.work);
-        run(c.work, QByteArray("PRAGMA user_version = " + QByteArray::number(CatalogueSchemaVersion)).constData());
+        execSql(c.work, QStringLiteral("PRAGMA user_version = %1").arg(CatalogueSchemaVersion));
         {
             Statement check(c.work, QStringLiteral("PRAGMA quick_check"));
             meter.step(c.work, 99, CheckInstructions);

@@ -1,6 +1,7 @@
 // Catalogues written in the first schema revision (sort orders as indexes under the program's own
 // collation) are upgraded in place when the program opens them.
 
+#include "CatalogueGenerator.h"
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
 #include "catalogue/JetDialect.h"
@@ -22,38 +23,6 @@ using namespace rs;
 using namespace rs::test;
 
 namespace {
-
-// The schema of the first revision, as the program wrote it.
-const char* const Revision1Schema = R"(
-PRAGMA application_id = 1381188422;
-PRAGMA user_version = 1;
-CREATE TABLE Recordings (
-    [Video Title]   VARCHAR(50)  COLLATE NOCASE,
-    [Star(s)]       VARCHAR(100) COLLATE NOCASE,
-    [Category Type] VARCHAR(50)  COLLATE NOCASE,
-    [Media Type]    VARCHAR(50)  COLLATE NOCASE,
-    [Volume #]      VARCHAR(5)   COLLATE NOCASE,
-    [Location]      VARCHAR(15)  COLLATE NOCASE,
-    [Notes]         TEXT         COLLATE NOCASE,
-    [RecID]         INTEGER PRIMARY KEY AUTOINCREMENT
-);
-CREATE TABLE Categories ([Item] VARCHAR(50) COLLATE NOCASE);
-CREATE TABLE Media ([Item] VARCHAR(50) COLLATE NOCASE);
-CREATE INDEX RecordingsTitle    ON Recordings ([Video Title]);
-CREATE INDEX RecordingsStar     ON Recordings ([Star(s)]);
-CREATE INDEX RecordingsCategory ON Recordings ([Category Type]);
-CREATE INDEX RecordingsMedia    ON Recordings ([Media Type]);
-CREATE INDEX RecordingsVolume   ON Recordings ([Volume #]);
-CREATE INDEX RecordingsLocation ON Recordings ([Location]);
-CREATE VIEW TitleSort    AS SELECT * FROM Recordings ORDER BY [Video Title], [RecID];
-CREATE VIEW StarSort     AS SELECT * FROM Recordings ORDER BY [Star(s)], [RecID];
-CREATE VIEW CategorySort AS SELECT * FROM Recordings ORDER BY [Category Type], [RecID];
-CREATE VIEW MediaSort    AS SELECT * FROM Recordings ORDER BY [Media Type], [RecID];
-CREATE VIEW VolumeSort   AS SELECT * FROM Recordings ORDER BY [Volume #], [RecID];
-CREATE VIEW LocationSort AS SELECT * FROM Recordings ORDER BY [Location], [RecID];
-INSERT INTO Categories (Item) VALUES ('Action'), ('Comedy'), ('Drama'), ('Thriller');
-INSERT INTO Media (Item) VALUES ('DVD'), ('VHS'), ('Blu-ray');
-)";
 
 QList<TitleRow> manyTitles(int n)
 {
@@ -77,8 +46,13 @@ QString makeRevision1Catalogue(const TempFolder& dir, const QString& name, const
     jet::registerDialect(db);
     EXPECT_EQ(sqlite3_exec(db, "PRAGMA page_size = 4096; PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, QByteArray(QByteArray("BEGIN;") + Revision1Schema).constData(), nullptr, nullptr,
-                           nullptr),
+    EXPECT_EQ(sqlite3_exec(db,
+                           QByteArray(QByteArray("BEGIN;") + bench::PreviousRevisionSchema
+                                      + bench::PreviousRevisionIndexes
+                                      + "INSERT INTO Categories (Item) VALUES ('Action'), ('Comedy'), ('Drama'), "
+                                        "('Thriller'); INSERT INTO Media (Item) VALUES ('DVD'), ('VHS'), ('Blu-ray');")
+                               .constData(),
+                           nullptr, nullptr, nullptr),
               SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_stmt* st = nullptr;
