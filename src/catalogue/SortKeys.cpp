@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Engine.h"
 #include "Schema.h"
+#include "Transaction.h"
 
 #include <QStringList>
 #include <QThread>
@@ -24,19 +25,6 @@ qint64 scalar(sqlite3* db, const QString& sql)
 {
     Statement st(db, sql);
     return st.step() ? st.int64(0) : 0;
-}
-
-// Runs work as one step that either happens whole or not at all.
-template <typename F> void atomically(sqlite3* db, F&& work)
-{
-    execSql(db, QStringLiteral("SAVEPOINT rs_sortkeys"));
-    try {
-        work();
-        execSql(db, QStringLiteral("RELEASE rs_sortkeys"));
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK TO rs_sortkeys; RELEASE rs_sortkeys;", nullptr, nullptr, nullptr);
-        throw;
-    }
 }
 
 bool isOurs(const SchemaObject& o)
@@ -81,7 +69,7 @@ int refreshSortKeys(sqlite3* db)
     const qint64 stale = scalar(db, QStringLiteral("SELECT count(*) FROM rs_SortKeys WHERE Stale"));
     if (stale == 0)
         return 0;
-    atomically(db, [&] {
+    atomically(db, "rs_sortkeys", [&] {
         if (stale > BulkRefresh) {
             rebuildAll(db);
             return;
@@ -102,12 +90,12 @@ int refreshSortKeys(sqlite3* db)
 
 void rebuildSortKeys(sqlite3* db)
 {
-    atomically(db, [&] { rebuildAll(db); });
+    atomically(db, "rs_sortkeys", [&] { rebuildAll(db); });
 }
 
 void installSortKeys(sqlite3* db)
 {
-    atomically(db, [&] {
+    atomically(db, "rs_sortkeys", [&] {
         // Whatever stands under our names goes first: the views, then triggers and indexes with their table.
         QStringList drops;
         {

@@ -1,4 +1,5 @@
 #include "SqlRecordset.h"
+#include "Transaction.h"
 
 #include "SortKeys.h"
 
@@ -916,8 +917,8 @@ void SqlRecordset::update()
                       .arg(quoteName(m_baseTable), sets.join(QStringLiteral(", ")));
         }
         qint64 newKey = oldKey;
-        m_db->exec(QStringLiteral("SAVEPOINT rs_update"));
-        try {
+        {
+            WriteStep step(h, "rs_update");
             Statement st(h, sql);
             for (int i = 0; i < values.size(); ++i)
                 st.bind(i + 1, values.at(i));
@@ -932,10 +933,8 @@ void SqlRecordset::update()
             else if (m_keyField >= 0 && m_dirty.at(m_keyField))
                 newKey = m_buffer.at(m_keyField).toLongLong();
             refreshSortKeys(h); // the new or changed title takes its place in the sort orders
-            m_db->exec(QStringLiteral("RELEASE rs_update"));
-        } catch (...) {
-            sqlite3_exec(h, "ROLLBACK TO rs_update; RELEASE rs_update;", nullptr, nullptr, nullptr);
-            throw;
+            st = Statement();
+            step.commit();
         }
         dropCapture();
         if (m_mode == Mode::Add) {
@@ -970,16 +969,15 @@ void SqlRecordset::deleteRecord()
         if (!hasCurrent())
             fail(err::NoCurrentRecord, QStringLiteral("No current record."));
         sqlite3* h = m_db->handle();
-        m_db->exec(QStringLiteral("SAVEPOINT rs_delete"));
-        try {
+        {
+            WriteStep step(h, "rs_delete");
             Statement st(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(m_baseTable)));
             sqlite3_bind_int64(st.get(), 1, m_keys[size_t(m_pos)]);
             st.step();
             m_db->noteChange();
-            m_db->exec(QStringLiteral("RELEASE rs_delete"));
-        } catch (...) {
-            sqlite3_exec(h, "ROLLBACK TO rs_delete; RELEASE rs_delete;", nullptr, nullptr, nullptr);
-            throw;
+            st = Statement();
+            step.commit();
+            m_db->renewSortKeys();
         }
         dropCapture();
         m_keys.erase(m_keys.begin() + m_pos);

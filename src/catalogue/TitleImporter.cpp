@@ -3,6 +3,7 @@
 #include "catalogue/Database.h"
 #include "catalogue/ImportRequest.h"
 #include "catalogue/SortKeyLoader.h"
+#include "catalogue/Transaction.h"
 
 #include <sqlite3.h>
 
@@ -147,32 +148,25 @@ ImportSummary TitleImporter::plan(ImportSource& source, ExistingTitles existing,
 
 ImportSummary TitleImporter::run(ImportSource& source, ExistingTitles existing, const ImportProgress& progress)
 {
-    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        qint64 held = 0;
-        {
-            Statement count(m_db.handle(), QStringLiteral("SELECT count(*) FROM Recordings"));
-            if (count.step())
-                held = count.int64(0);
-        }
-        const qint64 coming = source.size() / kBytesPerTitle;
-        std::optional<SortKeyLoader> loader;
-        if (held == 0 || coming > held / 2)
-            loader.emplace(m_db.handle());
-        ImportSummary summary = pass(source, existing, progress, loader ? &*loader : nullptr);
-        if (loader && !m_cancelled)
-            loader->finish();
-        if (m_cancelled) {
-            m_db.exec(QStringLiteral("ROLLBACK"));
-            return ImportSummary{};
-        }
-        m_db.exec(QStringLiteral("COMMIT"));
-        m_db.noteChange();
-        return summary;
-    } catch (...) {
-        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+    Transaction transaction(m_db);
+    qint64 held = 0;
+    {
+        Statement count(m_db.handle(), QStringLiteral("SELECT count(*) FROM Recordings"));
+        if (count.step())
+            held = count.int64(0);
     }
+    const qint64 coming = source.size() / kBytesPerTitle;
+    std::optional<SortKeyLoader> loader;
+    if (held == 0 || coming > held / 2)
+        loader.emplace(m_db.handle());
+    ImportSummary summary = pass(source, existing, progress, loader ? &*loader : nullptr);
+    if (m_cancelled)
+        return ImportSummary{}; // the transaction undoes what was written
+    if (loader)
+        loader->finish();
+    loader.reset();
+    transaction.commit();
+    return summary;
 }
 
 ImportSummary TitleImporter::pass(ImportSource& source, ExistingTitles existing, const ImportProgress& progress,

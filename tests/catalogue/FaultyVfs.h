@@ -1,0 +1,28 @@
+#pragma once
+
+// A SQLite VFS over the platform's own that fails chosen writes to the disk: registered as the
+// default, every connection the program opens goes through it. Counted are the calls that change
+// a file: write, truncate, sync and delete.
+#include <string>
+
+namespace rs::test::faulty {
+
+enum class Mode {
+    Once,      // the chosen call fails; every later one works again
+    FromThere, // the chosen call and every later one fail, as a device that went away
+};
+
+// Registers the VFS as the default (once per process).
+void install();
+// The call with this number (0 = the next one) fails, and so on after it as mode says.
+void arm(int callsToPass, Mode mode = Mode::Once);
+// No call fails any more.
+void disarm();
+// Whether a failure was injected since arm().
+bool tripped();
+// The failed call: its kind and file.
+std::string trippedOn();
+// How many counted calls were made since arm().
+int calls();
+
+} // namespace rs::test::faulty
