@@ -76,9 +76,11 @@ int main(int argc, char** argv)
     desktop.setParentWindow(&window);
 
     // SIGTERM (a logout, `kill`) and the end of the desktop session close the main window, which
-    // runs the normal shut-down: placement stored, the open file into the recent list. During
+    // runs the normal shut-down: placement stored, the open file into the recent list. No window
+    // asks about unsaved entries then: nobody may be there to answer. During
     // the start-up they close its modal window, and the window closes once the start-up is done.
     const auto shutDown = [&] {
+        rs::setProcessEnding(true);
         if (startupDialogs.starting) {
             startupDialogs.endRequested = true;
             if (QWidget* modal = QApplication::activeModalWidget())

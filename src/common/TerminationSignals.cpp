@@ -81,4 +81,12 @@ void TerminationSignals::drain() {}
 
 #endif
 
+namespace {
+bool g_ending = false;
+} // namespace
+
+void setProcessEnding(bool ending) { g_ending = ending; }
+
+bool processEnding() { return g_ending; }
+
 } // namespace rs

@@ -33,4 +33,9 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
+// Set once the program is asked to end from outside (a termination signal, the end of the desktop
+// session): windows then close without asking about unsaved entries, which are not saved.
+void setProcessEnding(bool ending);
+bool processEnding();
+
 } // namespace rs

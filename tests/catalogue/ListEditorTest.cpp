@@ -2,6 +2,7 @@
 #include "EditTestSupport.h"
 #include "Fakes.h"
 #include "catalogue/ui/frmLists.h"
+#include "common/TerminationSignals.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,6 +82,32 @@ TEST_F(ListEditor, TickUntickAddAndSaveKeepingWhatTitlesUse)
     EXPECT_TRUE(shown().contains(QStringLiteral("VHS+")));
     EXPECT_FALSE(shown().contains(QStringLiteral("Hi8+")));
     EXPECT_FALSE(e.isChanged());
+}
+
+TEST_F(ListEditor, ItemsFollowTheCataloguesOwnTextOrder)
+{
+    open(QStringLiteral("Media"));
+    add(QStringLiteral("betamax"));
+    add(QStringLiteral("\u00c9cran"));
+    QStringList items;
+    for (const ListEntry& entry : editor->entries())
+        items << entry.item;
+    EXPECT_EQ(items.mid(0, 5),
+              (QStringList{QStringLiteral("betamax"), QStringLiteral("Blu-ray"), QStringLiteral("Digital File"),
+                           QStringLiteral("DVD"), QStringLiteral("\u00c9cran")}));
+}
+
+TEST_F(ListEditor, AskedToEndFromOutsideClosesWithoutAQuestionOrASave)
+{
+    frmLists& e = open(QStringLiteral("Media"));
+    add(QStringLiteral("Kids' Tapes"));
+    ASSERT_TRUE(e.isChanged());
+    setProcessEnding(true);
+    e.close();
+    setProcessEnding(false);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_TRUE(fakes.prompt.messages.isEmpty());
+    EXPECT_FALSE(cliRows(cat.path, kMedia).contains(QStringLiteral("Kids' Tapes")));
 }
 
 TEST_F(ListEditor, AnItemAlreadyListedIsNotAddedAgain)

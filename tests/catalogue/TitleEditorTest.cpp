@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueMessages.h"
 #include "catalogue/TitleStore.h"
 #include "catalogue/ui/frmRSData.h"
+#include "common/TerminationSignals.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -369,6 +370,33 @@ TEST_F(TitleEditor, FinishedWithUnsavedEntriesAsksFirst)
     EXPECT_FALSE(e.isVisible());
     EXPECT_TRUE(cliRows(cat.path, kRows).isEmpty());
     EXPECT_TRUE(e.property("tag").toString().isEmpty());
+}
+
+TEST_F(TitleEditor, AskedToEndFromOutsideClosesWithoutAQuestionOrASave)
+{
+    frmRSData& e = open(QStringLiteral("AddTitle"));
+    fillTitle(QStringLiteral("Solaris"), QStringLiteral("5"));
+    setProcessEnding(true);
+    e.close();
+    setProcessEnding(false);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_TRUE(fakes.prompt.messages.isEmpty());
+    EXPECT_TRUE(cliRows(cat.path, kRows).isEmpty());
+}
+
+TEST_F(TitleEditor, MediaListFollowsTheCataloguesOwnTextOrder)
+{
+    frmRSData::Setup setup;
+    setup.mode = QStringLiteral("AddTitle");
+    setup.media = {QStringLiteral("VHS"),        QStringLiteral("DVD"),       QStringLiteral("Digital File"),
+                   QStringLiteral("\u00c9cran"), QStringLiteral("Film reel"), QStringLiteral("betamax")};
+    frmRSData e(setup, buffer, cat.db(), fakes.services());
+    QStringList shown;
+    for (int i = 0; i < e.cboMedia()->count(); ++i)
+        shown << e.cboMedia()->itemText(i);
+    // Case ignored, accented letters beside their base letter.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("betamax"), QStringLiteral("Digital File"), QStringLiteral("DVD"),
+                                  QStringLiteral("\u00c9cran"), QStringLiteral("Film reel"), QStringLiteral("VHS")}));
 }
 
 TEST_F(TitleEditor, ImdbLookUpOpensTheEncodedAddress)

@@ -2,8 +2,10 @@
 
 #include "catalogue/CatalogueMessages.h"
 #include "catalogue/Engine.h"
+#include "catalogue/JetDialect.h"
 #include "common/HelpTopics.h"
 #include "common/Prompt.h"
+#include "common/TerminationSignals.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
 
@@ -113,9 +115,21 @@ void frmLists::setButtons(bool add, bool save, bool undo)
     m_buttons[2]->setEnabled(undo);
 }
 
+namespace {
+
+// The list keeps the catalogue's own text order (case ignored, accents beside their letter), not
+// character codes: "Digital File" after "DVD" would put upper case before lower.
+class ListItem final : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override { return jet::compareText(text(), other.text()) < 0; }
+};
+
+} // namespace
+
 void frmLists::addItem(const QString& text)
 {
-    auto* item = new QListWidgetItem(text);
+    auto* item = new ListItem(text);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
     m_items->addItem(item);
@@ -220,7 +234,8 @@ void frmLists::cmdList_Click(int index)
 
 void frmLists::finish()
 {
-    if (m_changed && m_services.prompt->message(msg::listClosing()) == MsgAnswer::Yes)
+    // Asked to end from outside, the changes go unsaved: nobody may be there to answer.
+    if (m_changed && !processEnding() && m_services.prompt->message(msg::listClosing()) == MsgAnswer::Yes)
         cmdList_Click(1);
     m_finishing = true;
     done(QDialog::Accepted);

@@ -3,10 +3,12 @@
 #include "catalogue/CatalogueMessages.h"
 #include "catalogue/EditorRules.h"
 #include "catalogue/Engine.h"
+#include "catalogue/JetDialect.h"
 #include "catalogue/TitleStore.h"
 #include "common/HelpTopics.h"
 #include "common/Prompt.h"
 #include "common/Shell.h"
+#include "common/TerminationSignals.h"
 #include "common/WebAddresses.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
@@ -224,8 +226,8 @@ void frmRSData::fillCombos()
     m_category->clear();
     m_category->addItems(m_setup.categories);
     QStringList media = m_setup.media;
-    std::sort(media.begin(), media.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(media.begin(), media.end(),
+                     [](const QString& a, const QString& b) { return jet::compareText(a, b) < 0; });
     m_media->clear();
     m_media->addItems(media);
     m_category->setCurrentIndex(-1);
@@ -504,13 +506,14 @@ void frmRSData::closeEditor()
 void frmRSData::reject()
 {
     // Escape outside the fields, and the close box.
-    if (m_vseVolNo->isVisible() || mayClose())
+    if (m_vseVolNo->isVisible() || processEnding() || mayClose())
         closeEditor();
 }
 
 void frmRSData::closeEvent(QCloseEvent* event)
 {
-    if (m_closing || m_vseVolNo->isVisible() || mayClose()) {
+    // Asked to end from outside, the entries go unsaved: nobody may be there to answer.
+    if (m_closing || processEnding() || m_vseVolNo->isVisible() || mayClose()) {
         m_closing = true;
         event->accept();
         QDialog::closeEvent(event);
