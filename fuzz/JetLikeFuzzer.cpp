@@ -1,6 +1,6 @@
 // The Jet pattern matcher against a plain reference: a pattern and a text from the input, the
 // engine's answer compared with a table-driven match written apart from it.
-#include "catalogue/JetDialect.h"
+#include "engine/JetDialect.h"
 
 #include <QChar>
 #include <QList>

@@ -1,7 +1,7 @@
 // Arbitrary bytes opened as a catalogue: the engine refuses them with a numbered error or opens
 // them and reads every record within bounds. A refused file is never changed, and nothing is ever
 // left beside the file.
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QByteArray>
 #include <QDir>

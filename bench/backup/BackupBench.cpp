@@ -5,7 +5,7 @@
 #include "CatalogueGenerator.h"
 #include "backup/ZipReader.h"
 #include "backup/ZipWriter.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QCoreApplication>
 #include <QDir>

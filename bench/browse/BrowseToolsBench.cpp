@@ -13,13 +13,13 @@
 #include "browse/SearchCommands.h"
 #include "browse/SearchControls.h"
 #include "browse/SortLists.h"
-#include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
 #include "common/FileDialogs.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/Services.h"
 #include "common/WindowFrame.h"
+#include "engine/Engine.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,9 +13,7 @@
 #include "app/frmVideoDB.h"
 #include "browse/BrowseGridModel.h"
 #include "browse/ui/BrowsePanel.h"
-#include "catalogue/Database.h"
 #include "catalogue/TitleStore.h"
-#include "catalogue/Transaction.h"
 #include "catalogue/ui/frmRSData.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
@@ -23,6 +21,8 @@
 #include "common/Prompt.h"
 #include "common/Services.h"
 #include "common/ui/DesktopServices.h"
+#include "engine/Database.h"
+#include "engine/Transaction.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // Catalogues are generated once into $RS_BENCH_DIR (default /tmp/reelshelf-bench) and reused.
 
 #include "CatalogueGenerator.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QCoreApplication>
 #include <QDir>

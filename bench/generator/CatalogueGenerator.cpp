@@ -1,9 +1,9 @@
 #include "CatalogueGenerator.h"
 
-#include "catalogue/Engine.h"
-#include "catalogue/JetDialect.h"
-#include "catalogue/Schema.h"
-#include "catalogue/SortKeys.h"
+#include "engine/Engine.h"
+#include "engine/JetDialect.h"
+#include "engine/Schema.h"
+#include "engine/SortKeys.h"
 
 #include <QDir>
 #include <QFile>

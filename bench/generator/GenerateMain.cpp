@@ -1,7 +1,7 @@
 // rs_generate <path> <count> [seed]: writes a generated catalogue for benchmarks and trials.
 
 #include "CatalogueGenerator.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -2,11 +2,11 @@
 // empty catalogue and times it against the sqlite3 tool's .import of the same file into a plain
 // table; also reports the peak resident memory, which must not grow with the file.
 
-#include "catalogue/Database.h"
-#include "catalogue/Engine.h"
-#include "catalogue/ImportSource.h"
-#include "catalogue/Schema.h"
-#include "catalogue/TitleImporter.h"
+#include "engine/Database.h"
+#include "engine/Engine.h"
+#include "engine/Schema.h"
+#include "import/ImportSource.h"
+#include "import/TitleImporter.h"
 
 #include <QCoreApplication>
 #include <QDir>

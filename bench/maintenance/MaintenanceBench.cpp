@@ -3,8 +3,8 @@
 // the same file. Catalogues are generated once into $RS_BENCH_DIR and copied before every run.
 
 #include "CatalogueGenerator.h"
-#include "catalogue/Engine.h"
-#include "catalogue/WorkingFile.h"
+#include "engine/Engine.h"
+#include "engine/WorkingFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,10 +4,10 @@
 // (default 1000000); catalogues are kept in $RS_BENCH_DIR.
 #include "CatalogueGenerator.h"
 #include "ReportBenchSupport.h"
-#include "catalogue/Engine.h"
 #include "common/Clock.h"
 #include "common/Printers.h"
 #include "common/Prompt.h"
+#include "engine/Engine.h"
 #include "reports/CustomDesign.h"
 #include "reports/ReportComposer.h"
 

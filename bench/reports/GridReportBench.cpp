@@ -6,10 +6,10 @@
 #include "CatalogueGenerator.h"
 #include "ReportBenchSupport.h"
 #include "browse/BrowseGridModel.h"
-#include "catalogue/Engine.h"
 #include "common/Clock.h"
 #include "common/Printers.h"
 #include "common/Prompt.h"
+#include "engine/Engine.h"
 #include "reports/PagePack.h"
 #include "reports/ReportComposer.h"
 

@@ -2,10 +2,10 @@
 // as a PDF. Usage: rs_bench_reports [titles...] (default 10000 100000).
 #include "CatalogueGenerator.h"
 #include "ReportBenchSupport.h"
-#include "catalogue/Engine.h"
 #include "common/Clock.h"
 #include "common/Printers.h"
 #include "common/Prompt.h"
+#include "engine/Engine.h"
 #include "reports/ExportWriters.h"
 #include "reports/ReportComposer.h"
 

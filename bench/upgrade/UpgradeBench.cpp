@@ -4,9 +4,9 @@
 // meter's steps as the upgrade reports them, and the file sizes before and after.
 
 #include "CatalogueGenerator.h"
-#include "catalogue/Engine.h"
-#include "catalogue/JetDialect.h"
-#include "catalogue/Upgrade.h"
+#include "engine/Engine.h"
+#include "engine/JetDialect.h"
+#include "engine/Upgrade.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -25,11 +25,11 @@
 #include "browse/BrowseView.h"
 #include "browse/BrowseViewHost.h"
 #include "browse/SearchControls.h"
-#include "catalogue/EditCommands.h"
-#include "catalogue/Engine.h"
+#include "commands/EditCommands.h"
 #include "common/BusyIndicator.h"
 #include "common/WindowFrame.h"
 #include "common/ui/HoldIt.h"
+#include "engine/Engine.h"
 #include "maintenance/UtilitiesMenuHost.h"
 
 #include <QMainWindow>

@@ -13,7 +13,7 @@
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
 #include "catalogue/CatalogueMessages.h"
-#include "catalogue/DataFileCommands.h"
+#include "commands/DataFileCommands.h"
 #include "common/BusyScope.h"
 #include "common/Clock.h"
 #include "common/Platform.h"

@@ -1,7 +1,7 @@
 #include "app/AppContext.h"
 #include "app/frmSplash.h"
 #include "app/frmVideoDB.h"
-#include "catalogue/DataFileCommands.h"
+#include "commands/DataFileCommands.h"
 #include "common/Dialogs.h"
 #include "common/Platform.h"
 #include "common/ProcessState.h"

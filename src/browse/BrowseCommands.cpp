@@ -6,11 +6,11 @@
 #include "browse/RecordSourceSwitch.h"
 #include "browse/SortLists.h"
 #include "browse/ViewRules.h"
-#include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
 #include "common/BusyScope.h"
 #include "common/ProcessState.h"
 #include "common/WindowFrame.h"
+#include "engine/Engine.h"
 
 #include <optional>
 

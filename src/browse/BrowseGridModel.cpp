@@ -1,7 +1,7 @@
 #include "browse/BrowseGridModel.h"
 
 #include "browse/DisplayText.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QStringList>
 

@@ -7,6 +7,8 @@ const QString kUnable = QStringLiteral("Unable to proceed...");
 const QString kPleaseNote = QStringLiteral("Please note...");
 } // namespace
 
+QString gridHelpText() { return QStringLiteral("Use arrow keys or [Ctrl] PgUp/PgDn keys to navigate the grid"); }
+
 Message refusedSearchCharacter(QChar key)
 {
     QString text;

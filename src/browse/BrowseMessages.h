@@ -8,6 +8,9 @@ namespace rs {
 // file statistics.
 namespace msg {
 
+// The status text while the grid has the focus.
+QString gridHelpText();
+
 // Search
 Message refusedSearchCharacter(QChar key); // the eight refused keys; others give an empty text
 Message noSearchCriteria();

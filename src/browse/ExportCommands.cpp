@@ -3,13 +3,13 @@
 #include "browse/BrowseMessages.h"
 #include "browse/BrowseViewHost.h"
 #include "browse/ExportRules.h"
-#include "catalogue/Database.h"
-#include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
 #include "common/FileDialogs.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/WindowFrame.h"
+#include "engine/Database.h"
+#include "engine/Engine.h"
 
 #include <QDir>
 #include <QFileInfo>

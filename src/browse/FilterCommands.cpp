@@ -5,11 +5,11 @@
 #include "browse/BrowseViewHost.h"
 #include "browse/RecordSourceSwitch.h"
 #include "browse/SortLists.h"
-#include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/WindowFrame.h"
+#include "engine/Engine.h"
 
 namespace rs {
 

@@ -1,6 +1,6 @@
 #include "browse/FilterStatement.h"
 
-#include "catalogue/JetDialect.h"
+#include "engine/JetDialect.h"
 
 namespace rs {
 

@@ -1,8 +1,8 @@
 #include "browse/RecordSourceSwitch.h"
 
 #include "browse/BrowseViewHost.h"
-#include "catalogue/Engine.h"
 #include "common/ProcessState.h"
+#include "engine/Engine.h"
 
 namespace rs {
 

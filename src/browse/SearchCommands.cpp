@@ -5,10 +5,10 @@
 #include "browse/FilterStatement.h"
 #include "browse/SearchControls.h"
 #include "browse/SearchRules.h"
-#include "catalogue/Engine.h"
 #include "common/BusyIndicator.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
+#include "engine/Engine.h"
 
 namespace rs {
 

@@ -63,14 +63,4 @@ QString titleLetterStatement(int index)
            + QStringLiteral(" ORDER BY [Video Title];");
 }
 
-CodedEntry splitCodedEntry(const QString& line)
-{
-    CodedEntry e;
-    e.text = line.left(std::max<qsizetype>(0, line.size() - 2));
-    bool ok = false;
-    const int code = line.right(2).trimmed().toInt(&ok);
-    e.code = ok ? code : 0;
-    return e;
-}
-
 } // namespace rs

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/CodedEntry.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,12 +15,5 @@ QStringList titleLetterEntries();
 
 // The query text for a title-letter entry (1..27); empty for 0 ("Show All") and out of range.
 QString titleLetterStatement(int index);
-
-// A line of section "Sorts" or "Srch0": the visible text and its two-digit code.
-struct CodedEntry {
-    QString text;
-    int code = 0;
-};
-CodedEntry splitCodedEntry(const QString& line);
 
 } // namespace rs

@@ -1,6 +1,6 @@
 #include "catalogue/CatalogueMessages.h"
 
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 namespace rs::msg {
 

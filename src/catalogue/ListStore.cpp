@@ -1,7 +1,7 @@
 #include "ListStore.h"
 
-#include "Database.h"
-#include "Transaction.h"
+#include "engine/Database.h"
+#include "engine/Transaction.h"
 
 namespace rs {
 

@@ -1,8 +1,8 @@
 #include "TitleStore.h"
 
-#include "Database.h"
-#include "SqlRecordset.h"
-#include "Transaction.h"
+#include "engine/Database.h"
+#include "engine/SqlRecordset.h"
+#include "engine/Transaction.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "maintenance/DbUtilProcedures.h"
 
-#include "catalogue/WorkingFile.h"
+#include "engine/WorkingFile.h"
 #include "maintenance/MaintenanceMessages.h"
 
 namespace rs {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/Engine.h"
 #include "common/Services.h"
+#include "engine/Engine.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "maintenance/MaintenanceMessages.h"
 
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 namespace rs::dbmsg {
 

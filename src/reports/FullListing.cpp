@@ -1,5 +1,5 @@
-#include "catalogue/Engine.h"
 #include "common/Prompt.h"
+#include "engine/Engine.h"
 #include "reports/ReportComposer.h"
 #include "reports/ReportFormats.h"
 #include "reports/TableFormat.h"

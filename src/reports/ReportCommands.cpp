@@ -1,7 +1,7 @@
 #include "reports/ReportCommands.h"
 
-#include "catalogue/Engine.h"
 #include "common/Prompt.h"
+#include "engine/Engine.h"
 #include "reports/ReportMessages.h"
 
 namespace rs {

@@ -1,6 +1,6 @@
 #include "reports/StarReportRules.h"
 
-#include "catalogue/JetDialect.h"
+#include "engine/JetDialect.h"
 #include "reports/ReportFormats.h"
 
 namespace rs {

@@ -3,7 +3,7 @@
 #include "app/MainToolbar.h"
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
-#include "catalogue/DataFileCommands.h"
+#include "commands/DataFileCommands.h"
 #include "common/Twips.h"
 
 #include <QAccessible>

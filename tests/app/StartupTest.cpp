@@ -4,9 +4,9 @@
 #include "app/ListBar.h"
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
-#include "catalogue/DataFileCommands.h"
-#include "catalogue/Engine.h"
 #include "catalogue/RecentFiles.h"
+#include "commands/DataFileCommands.h"
+#include "engine/Engine.h"
 
 #include <QAction>
 #include <QComboBox>

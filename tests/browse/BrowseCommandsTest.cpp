@@ -6,8 +6,8 @@
 #include "browse/BrowseView.h"
 #include "browse/RecordSourceSwitch.h"
 #include "browse/SortLists.h"
-#include "catalogue/Engine.h"
 #include "common/ProcessState.h"
+#include "engine/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "TempFolder.h"
 #include "browse/BrowseGridModel.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <gtest/gtest.h>
 

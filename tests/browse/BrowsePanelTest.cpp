@@ -3,8 +3,8 @@
 #include "browse/BrowseGridModel.h"
 #include "browse/DisplayText.h"
 #include "browse/ui/BrowsePanel.h"
-#include "catalogue/Engine.h"
 #include "common/ProcessState.h"
+#include "engine/Engine.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "browse/ExportRules.h"
 #include "browse/FilterStatement.h"
 #include "browse/SearchRules.h"
-#include "catalogue/JetDialect.h"
+#include "engine/JetDialect.h"
 
 #include <gtest/gtest.h>
 

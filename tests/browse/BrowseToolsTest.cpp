@@ -8,8 +8,8 @@
 #include "browse/SearchCommands.h"
 #include "browse/SearchControls.h"
 #include "browse/SortLists.h"
-#include "catalogue/Engine.h"
 #include "common/ProcessState.h"
+#include "engine/Engine.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
-#include "catalogue/Schema.h"
+#include "engine/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "Fakes.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
-#include "catalogue/DataFileCommands.h"
-#include "catalogue/Engine.h"
 #include "catalogue/RecentFiles.h"
-#include "catalogue/Schema.h"
+#include "commands/DataFileCommands.h"
 #include "common/ProcessState.h"
+#include "engine/Engine.h"
+#include "engine/Schema.h"
 #include "settings/IniFile.h"
 
 #include <QDir>

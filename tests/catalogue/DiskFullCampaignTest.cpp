@@ -11,14 +11,14 @@
 #include "Fakes.h"
 #include "FaultyVfs.h"
 #include "TempFolder.h"
-#include "catalogue/CsvReader.h"
-#include "catalogue/Database.h"
-#include "catalogue/Engine.h"
-#include "catalogue/ImportSource.h"
 #include "catalogue/ListStore.h"
-#include "catalogue/TitleImporter.h"
 #include "catalogue/TitleStore.h"
 #include "catalogue/ui/frmRSData.h"
+#include "engine/Database.h"
+#include "engine/Engine.h"
+#include "import/CsvReader.h"
+#include "import/ImportSource.h"
+#include "import/TitleImporter.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "EditTestSupport.h"
 #include "Fakes.h"
 #include "RecordingHost.h"
-#include "catalogue/EditCommands.h"
 #include "catalogue/ListStore.h"
 #include "catalogue/TitleStore.h"
+#include "commands/EditCommands.h"
 #include "common/ProcessState.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "CatalogueFixture.h"
 #include "EditTestSupport.h"
 #include "TempFolder.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The title editor's rules and texts, without a window.
 #include "catalogue/CatalogueMessages.h"
-#include "catalogue/EditCommands.h"
 #include "catalogue/EditorRules.h"
+#include "commands/EditCommands.h"
 
 #include <gtest/gtest.h>
 

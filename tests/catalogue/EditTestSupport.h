@@ -3,7 +3,7 @@
 #include "CatalogueFixture.h"
 #include "PrintQt.h"
 #include "TempFolder.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QStringList>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "browse/BrowseGridModel.h"
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
-#include "catalogue/Schema.h"
 #include "catalogue/ui/frmLists.h"
 #include "catalogue/ui/frmRSData.h"
+#include "engine/Schema.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 // about to do ("I ..."), after the commit that it did ("C"); the campaign then knows which change
 // was in flight when the kill came.
 
-#include "catalogue/Engine.h"
 #include "catalogue/TitleStore.h"
+#include "engine/Engine.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "catalogue/JetDialect.h"
+#include "engine/JetDialect.h"
 
 #include <QFile>
 #include <algorithm>

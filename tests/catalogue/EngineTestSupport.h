@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CatalogueFixture.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Fakes.h"
 #include "TempFolder.h"
-#include "catalogue/ui/frmImport.h"
+#include "import/ui/frmImport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

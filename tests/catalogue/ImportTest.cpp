@@ -1,13 +1,13 @@
 #include "CatalogueFixture.h"
 #include "TempFolder.h"
-#include "catalogue/CollectionReader.h"
-#include "catalogue/CsvReader.h"
-#include "catalogue/Database.h"
-#include "catalogue/Engine.h"
-#include "catalogue/ImportRequest.h"
-#include "catalogue/ImportSource.h"
-#include "catalogue/SortKeys.h"
-#include "catalogue/TitleImporter.h"
+#include "engine/Database.h"
+#include "engine/Engine.h"
+#include "engine/SortKeys.h"
+#include "import/CollectionReader.h"
+#include "import/CsvReader.h"
+#include "import/ImportRequest.h"
+#include "import/ImportSource.h"
+#include "import/TitleImporter.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "TempFolder.h"
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
-#include "catalogue/Schema.h"
-#include "catalogue/ui/frmImport.h"
+#include "engine/Schema.h"
+#include "import/ui/frmImport.h"
 
 #include <QAction>
 #include <QComboBox>

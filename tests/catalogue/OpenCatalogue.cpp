@@ -1,7 +1,7 @@
 // rs_test_open_catalogue <path>: opens a catalogue through the engine (upgrading it when it is of an
 // earlier revision) and prints how long that took. The upgrade fault campaign kills it midway.
 
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

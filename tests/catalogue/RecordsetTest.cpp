@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
-#include "catalogue/Database.h"
-#include "catalogue/Schema.h"
+#include "engine/Database.h"
+#include "engine/Schema.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

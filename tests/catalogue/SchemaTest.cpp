@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
-#include "catalogue/JetDialect.h"
-#include "catalogue/Schema.h"
+#include "engine/JetDialect.h"
+#include "engine/Schema.h"
 
 #include <QFile>
 #include <QProcess>

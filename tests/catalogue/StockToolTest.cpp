@@ -4,9 +4,9 @@
 #include "CatalogueGenerator.h"
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
-#include "catalogue/Database.h"
-#include "catalogue/JetDialect.h"
-#include "catalogue/Schema.h"
+#include "engine/Database.h"
+#include "engine/JetDialect.h"
+#include "engine/Schema.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 // Writing titles through the engine by RecID, and the browse record set taking in single changes.
 #include "EditTestSupport.h"
 #include "EngineTestSupport.h"
-#include "catalogue/Database.h"
 #include "catalogue/TitleStore.h"
+#include "engine/Database.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

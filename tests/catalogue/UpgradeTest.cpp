@@ -4,8 +4,8 @@
 #include "CatalogueGenerator.h"
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
-#include "catalogue/JetDialect.h"
-#include "catalogue/Schema.h"
+#include "engine/JetDialect.h"
+#include "engine/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

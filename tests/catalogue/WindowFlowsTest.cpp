@@ -7,9 +7,9 @@
 #include "browse/BrowseGridModel.h"
 #include "browse/ui/BrowsePanel.h"
 #include "browse/ui/SortSearchBar.h"
-#include "catalogue/DataFileCommands.h"
 #include "catalogue/RecentFiles.h"
-#include "catalogue/Schema.h"
+#include "commands/DataFileCommands.h"
+#include "engine/Schema.h"
 
 #include <QAction>
 #include <QApplication>

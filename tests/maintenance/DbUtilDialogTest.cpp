@@ -3,10 +3,10 @@
 #include "EngineTestSupport.h"
 #include "Fakes.h"
 #include "MaintenanceSupport.h"
-#include "catalogue/Engine.h"
 #include "common/HelpTopics.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/frmHelp.h"
+#include "engine/Engine.h"
 #include "maintenance/ui/frmDBUtil.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 #include "maintenance/DbUtilRules.h"
 #include "maintenance/MaintenanceMessages.h"
 

@@ -5,7 +5,7 @@
 #include "CatalogueGenerator.h"
 #include "MaintenanceSupport.h"
 #include "TempFolder.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // rs_maintenance_worker compact|repair <path>: one compaction or repair in place, for the fault
 // campaign to kill at random moments. Exit 0 when it finished, 1 on an engine error.
 
-#include "catalogue/Engine.h"
-#include "catalogue/WorkingFile.h"
+#include "engine/Engine.h"
+#include "engine/WorkingFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>

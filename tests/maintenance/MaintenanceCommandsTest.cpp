@@ -5,11 +5,11 @@
 #include "Fakes.h"
 #include "MaintenanceSupport.h"
 #include "RecordingHost.h"
-#include "catalogue/DataFileCommands.h"
-#include "catalogue/Engine.h"
+#include "commands/DataFileCommands.h"
+#include "commands/ui/MaintenanceCommands.h"
 #include "common/ProcessState.h"
+#include "engine/Engine.h"
 #include "maintenance/UtilitiesMenuHost.h"
-#include "maintenance/ui/MaintenanceCommands.h"
 #include "maintenance/ui/frmDBUtil.h"
 
 #include <QFileInfo>

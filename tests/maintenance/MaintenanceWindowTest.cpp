@@ -3,7 +3,7 @@
 #include "AppFixture.h"
 #include "app/MainMenus.h"
 #include "browse/ui/BrowsePanel.h"
-#include "catalogue/Schema.h"
+#include "engine/Schema.h"
 #include "maintenance/ui/frmDBUtil.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "EngineTestSupport.h"
 #include "MaintenanceSupport.h"
-#include "catalogue/Schema.h"
+#include "engine/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>

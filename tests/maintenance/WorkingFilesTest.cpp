@@ -3,7 +3,7 @@
 
 #include "EngineTestSupport.h"
 #include "MaintenanceSupport.h"
-#include "catalogue/WorkingFile.h"
+#include "engine/WorkingFile.h"
 
 #include <QDir>
 #include <QFile>

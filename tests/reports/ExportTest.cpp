@@ -1,6 +1,6 @@
 #include "CatalogueFixture.h"
 #include "Fakes.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 #include "reports/ReportComposer.h"
 
 #include <QFile>

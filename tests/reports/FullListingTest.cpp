@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "Fakes.h"
 #include "ReportTestSupport.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 #include "reports/ReportComposer.h"
 #include "reports/ReportFormats.h"
 #include "reports/TableSpans.h"

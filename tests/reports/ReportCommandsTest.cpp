@@ -1,5 +1,5 @@
 #include "Fakes.h"
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportMessages.h"
 

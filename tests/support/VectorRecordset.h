@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Engine.h"
+#include "engine/Engine.h"
 
 #include <QVariant>
 #include <QVector>

@@ -1,11 +1,11 @@
 #include "browse/ui/BrowsePanel.h"
 
 #include "browse/BrowseGridModel.h"
+#include "browse/BrowseMessages.h"
 #include "browse/DisplayText.h"
-#include "catalogue/DataFileCommands.h"
-#include "catalogue/Engine.h"
 #include "common/ProcessState.h"
 #include "common/Twips.h"
+#include "engine/Engine.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -83,7 +83,7 @@ BrowsePanel::BrowsePanel(ProcessState& state, DataSource& data1, QWidget* parent
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->setAccessibleName(QStringLiteral("Browse Records"));
-    m_grid->setWhatsThis(DataFileCommands::gridHelpText());
+    m_grid->setWhatsThis(msg::gridHelpText());
     m_grid->installEventFilter(this);
     // GridResize waits for the viewport's own resize: only then does it know how many rows show.
     m_grid->viewport()->installEventFilter(this);
@@ -447,7 +447,7 @@ bool BrowsePanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid) {
         if (event->type() == QEvent::FocusIn) {
-            emit statusTextRequested(DataFileCommands::gridHelpText());
+            emit statusTextRequested(msg::gridHelpText());
         } else if (event->type() == QEvent::KeyPress) {
             // Ctrl+Tab and Ctrl+Shift+Tab leave the grid like Tab and Shift+Tab.
             const auto* key = static_cast<QKeyEvent*>(event);

@@ -1,9 +1,9 @@
 // Writes the sample catalogue shipped beside the programs: rs_make_sample <titles.csv> <path>.
 // The titles are made up; the file gives a newcomer a full grid to try before typing their own.
 
-#include "catalogue/Database.h"
-#include "catalogue/Engine.h"
-#include "catalogue/Schema.h"
+#include "engine/Database.h"
+#include "engine/Engine.h"
+#include "engine/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

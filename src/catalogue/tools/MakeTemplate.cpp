@@ -1,8 +1,8 @@
 // Writes the empty catalogue template from the schema: rs_make_template <path>.
 // An existing file at path is replaced, so the build can regenerate it after schema changes.
 
-#include "catalogue/Engine.h"
-#include "catalogue/Schema.h"
+#include "engine/Engine.h"
+#include "engine/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "catalogue/ui/frmLists.h"
 
 #include "catalogue/CatalogueMessages.h"
-#include "catalogue/Engine.h"
-#include "catalogue/JetDialect.h"
 #include "common/HelpTopics.h"
 #include "common/Prompt.h"
 #include "common/TerminationSignals.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
+#include "engine/Engine.h"
+#include "engine/JetDialect.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,8 +2,6 @@
 
 #include "catalogue/CatalogueMessages.h"
 #include "catalogue/EditorRules.h"
-#include "catalogue/Engine.h"
-#include "catalogue/JetDialect.h"
 #include "catalogue/TitleStore.h"
 #include "common/HelpTopics.h"
 #include "common/Prompt.h"
@@ -12,6 +10,8 @@
 #include "common/WebAddresses.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
+#include "engine/Engine.h"
+#include "engine/JetDialect.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

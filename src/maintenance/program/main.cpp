@@ -1,12 +1,12 @@
 // RsDbUtil: compacts or repairs a chosen data file without the catalogue program.
 
-#include "catalogue/Engine.h"
 #include "common/HelpTopics.h"
 #include "common/Platform.h"
 #include "common/Prompt.h"
 #include "common/ui/DesktopServices.h"
 #include "common/ui/HelpViewer.h"
 #include "common/ui/WindowHelpers.h"
+#include "engine/Engine.h"
 #include "maintenance/MaintenanceMessages.h"
 #include "maintenance/ui/frmDBUtil.h"
 #include "settings/IniFile.h"

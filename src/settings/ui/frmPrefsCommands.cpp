@@ -1,13 +1,13 @@
 // frmPrefs: filling the dialog, and its commands.
 #include "settings/ui/frmPrefs.h"
 
-#include "browse/ViewRules.h"
 #include "common/Dialogs.h"
 #include "common/Printers.h"
 #include "common/ProcessState.h"
 #include "common/Prompt.h"
 #include "common/Services.h"
 #include "common/VbConvert.h"
+#include "settings/CodedEntry.h"
 #include "settings/IniFile.h"
 #include "settings/PaperSizeNames.h"
 #include "settings/SettingsMessages.h"
