@@ -1,20 +1,24 @@
 // SIGKILL at random moments during a backup over an existing archive and during a restore over
 // existing files. After each kill the old archive still passes unzip -t (or the new one is complete),
 // and every restored-over file is whole: its old content or its new, never a mix.
+//
+// The child reports each step of its work (a file opened, a file stored, a file put in place). A kill
+// picks one of those steps at random, waits for the step before it, lets the child run on for a
+// random part of the time that stretch took in a full run, then kills it. The child holds at the
+// picked step, so however slow the machine, the kill lands between the two steps or right at the
+// second one: always during the work, never after it.
+#include "MarkedChild.h"
 #include "TempFolder.h"
 #include "ZipFixtures.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <iostream>
+#include <memory>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
 
 using namespace rs::test;
@@ -22,31 +26,18 @@ using namespace rs::test;
 namespace {
 
 constexpr int Kills = 30;
+// Generous: a full run takes about a second, even on a loaded machine far less than these.
+constexpr int StepLimitMs = 120000;
+constexpr int ExitLimitMs = 30000;
 const QString child = QStringLiteral(RS_FAULT_CHILD);
 
-// Starts the child, kills it after delay (if it is still running) and waits for it.
-// Gives true when the kill landed before the child had finished.
-bool runAndKill(const QStringList& args, std::chrono::microseconds delay)
+// A run left alone; gives it for its marks and their times.
+std::unique_ptr<MarkedChild> fullRun(const QStringList& args)
 {
-    QProcess p;
-    p.start(child, args);
-    if (!p.waitForStarted(10000))
-        return false;
-    std::this_thread::sleep_for(delay);
-    const bool running = p.state() == QProcess::Running && ::kill(pid_t(p.processId()), SIGKILL) == 0;
-    p.waitForFinished(-1);
-    return running && p.exitStatus() == QProcess::CrashExit;
-}
-
-qint64 timeFullRun(const QStringList& args)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.start(child, args);
-    p.waitForFinished(-1);
-    EXPECT_EQ(p.exitCode(), 0);
-    return t.nsecsElapsed() / 1000;
+    auto run = std::make_unique<MarkedChild>(child, args);
+    EXPECT_TRUE(run->finish(StepLimitMs)) << "the child did not finish within " << StepLimitMs / 1000 << " s";
+    EXPECT_EQ(run->code(), 0) << run->errors().toStdString();
+    return run;
 }
 
 std::mt19937 seeded()
@@ -55,6 +46,38 @@ std::mt19937 seeded()
                                                                      : unsigned(std::random_device{}());
     std::cout << "fault campaign seed " << seed << " (RS_FAULT_SEED repeats it)\n";
     return std::mt19937(seed);
+}
+
+// Where the kills landed.
+struct Landing {
+    int betweenMarks = 0;
+    int atMark = 0;
+};
+
+// Kills a run of args in the stretch that ends at a mark picked at random. Gives an empty text, or
+// what went wrong.
+QString killOnce(const QStringList& args, const MarkedChild& full, std::mt19937& rng, Landing& landing)
+{
+    const int at = std::uniform_int_distribution<int>(1, full.lastMark())(rng);
+    const qint64 stretchUs = full.markUs(at) - full.markUs(at - 1);
+    const qint64 delayUs = std::uniform_int_distribution<qint64>(0, stretchUs + stretchUs / 4)(rng);
+    MarkedChild run(child, args, at);
+    if (!run.reach(at - 1, StepLimitMs))
+        return QStringLiteral("the child did not reach mark %1 within %2 s (it reached %3)%4")
+            .arg(at - 1)
+            .arg(StepLimitMs / 1000)
+            .arg(run.lastMark())
+            .arg(run.done() ? QStringLiteral(" and finished") : QString());
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    if (!run.kill(ExitLimitMs))
+        return QStringLiteral("the child did not end within %1 s of SIGKILL").arg(ExitLimitMs / 1000);
+    if (!run.crashed() || run.done() || run.lastMark() > at)
+        return QStringLiteral("the kill aimed before mark %1 came after it (mark %2 reached%3)")
+            .arg(at)
+            .arg(run.lastMark())
+            .arg(run.done() ? QStringLiteral(", the child finished") : QString());
+    ++(run.lastMark() == at ? landing.atMark : landing.betweenMarks);
+    return {};
 }
 
 } // namespace
@@ -76,13 +99,16 @@ TEST(FaultCampaign, KilledBackupLeavesTheOldArchiveWhole)
 
     const QStringList args = QStringList{QStringLiteral("backup"), archive} + files;
     writeAll(archive, oldBytes);
-    const qint64 fullUs = timeFullRun(args);
+    const auto full = fullRun(args);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_GE(full->lastMark(), 1);
     std::mt19937 rng = seeded();
-    std::uniform_int_distribution<qint64> when(0, fullUs + fullUs / 8); // a few land after the end
-    int killedMidway = 0, oldKept = 0, newComplete = 0;
+    Landing landing;
+    int oldKept = 0, newComplete = 0;
     for (int k = 0; k < Kills; ++k) {
         writeAll(archive, oldBytes);
-        killedMidway += runAndKill(args, std::chrono::microseconds(when(rng))) ? 1 : 0;
+        const QString failure = killOnce(args, *full, rng, landing);
+        ASSERT_TRUE(failure.isEmpty()) << "kill " << k << ": " << failure.toStdString();
         QString out;
         ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive}, &out), 0)
             << "kill " << k << out.toStdString();
@@ -94,14 +120,17 @@ TEST(FaultCampaign, KilledBackupLeavesTheOldArchiveWhole)
             EXPECT_EQ(out.toUtf8(), sampleText(120000, 12));
         }
     }
-    std::cout << "backup: full run " << fullUs / 1000 << " ms; " << Kills << " kills, " << killedMidway
-              << " before the end; old archive intact " << oldKept << ", new archive complete " << newComplete
+    std::cout << "backup: full run " << full->doneUs() / 1000 << " ms over " << full->lastMark() + 1 << " marks; "
+              << Kills << " kills, all mid-run: " << landing.betweenMarks << " between two marks, " << landing.atMark
+              << " held at a mark; old archive intact " << oldKept << ", new archive complete " << newComplete
               << ", damaged 0\n";
-    EXPECT_GE(killedMidway, Kills / 2);
-    // A run to the end clears what the killed runs left beside the archive.
-    ASSERT_EQ(timeFullRun(args) > 0, true);
+    // A run to the end clears what the killed runs left beside the archive, and writes the new archive.
+    fullRun(args);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("RS1Bkup.zip*")}, QDir::Files),
               QStringList({QStringLiteral("RS1Bkup.zip")}));
+    QString out;
+    ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, files[2].mid(1)}, &out), 0);
+    EXPECT_EQ(out.toUtf8(), sampleText(120000, 12));
 }
 
 TEST(FaultCampaign, KilledRestoreLeavesEveryFileOldOrNew)
@@ -124,13 +153,16 @@ TEST(FaultCampaign, KilledRestoreLeavesEveryFileOldOrNew)
     };
     const QStringList args{QStringLiteral("restore"), archive, root};
     putOld();
-    const qint64 fullUs = timeFullRun(args);
+    const auto full = fullRun(args);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_GE(full->lastMark(), 1);
     std::mt19937 rng = seeded();
-    std::uniform_int_distribution<qint64> when(0, fullUs + fullUs / 8); // a few land after the end
-    int killedMidway = 0, oldFiles = 0, newFiles = 0, mixed = 0;
+    Landing landing;
+    int oldFiles = 0, newFiles = 0, mixed = 0;
     for (int k = 0; k < Kills; ++k) {
         putOld();
-        killedMidway += runAndKill(args, std::chrono::microseconds(when(rng))) ? 1 : 0;
+        const QString failure = killOnce(args, *full, rng, landing);
+        ASSERT_TRUE(failure.isEmpty()) << "kill " << k << ": " << failure.toStdString();
         for (int i = 0; i < 4; ++i) {
             const QByteArray now = readAll(target(i));
             if (now == oldData[i])
@@ -141,12 +173,12 @@ TEST(FaultCampaign, KilledRestoreLeavesEveryFileOldOrNew)
                 ++mixed;
         }
     }
-    std::cout << "restore: full run " << fullUs / 1000 << " ms; " << Kills << " kills, " << killedMidway
-              << " before the end; files found old " << oldFiles << ", new " << newFiles << ", mixed " << mixed << "\n";
+    std::cout << "restore: full run " << full->doneUs() / 1000 << " ms over " << full->lastMark() + 1 << " marks; "
+              << Kills << " kills, all mid-run: " << landing.betweenMarks << " between two marks, " << landing.atMark
+              << " held at a mark; files found old " << oldFiles << ", new " << newFiles << ", mixed " << mixed << "\n";
     EXPECT_EQ(mixed, 0);
-    EXPECT_GE(killedMidway, Kills / 2);
     // The next run clears the working files the kills left and finishes the job.
-    ASSERT_GT(timeFullRun(args), 0);
+    fullRun(args);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(readAll(target(i)), newData[i]);
     EXPECT_EQ(filesBelow(root).size(), 4) << filesBelow(root).join(QLatin1Char(' ')).toStdString();
