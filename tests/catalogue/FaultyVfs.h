@@ -1,8 +1,8 @@
 #pragma once
 
-// A SQLite VFS over the platform's own that fails chosen writes to the disk: registered as the
-// default, every connection the program opens goes through it. Counted are the calls that change
-// a file: write, truncate, sync and delete.
+// Fails chosen calls that change a catalogue's files (write, truncate, sync, delete) through the
+// watched layer in front of SQLite's file access, so every connection the program opens meets them.
+
 #include <string>
 
 namespace rs::test::faulty {
