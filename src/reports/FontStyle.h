@@ -9,6 +9,10 @@
 
 namespace rs {
 
+// The smallest size a report prints at: smaller settings are raised to it, and cells that shrink
+// their text to keep a word whole stop there.
+inline constexpr double MinFontSize = 8;
+
 // A report font as the engine sees it. Sizes are points; layout works in twips (20 per point).
 struct FontStyle {
     QString name = QStringLiteral("Arial");

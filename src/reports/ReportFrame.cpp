@@ -7,6 +7,8 @@
 #include "reports/ReportMessages.h"
 #include "reports/TableFormat.h"
 
+#include <QCoreApplication>
+
 namespace rs {
 
 ReportComposer::ReportComposer(PageEngine& engine, ReportSettings& settings, Prompt& prompt, const Clock& clock,
@@ -23,6 +25,9 @@ void ReportComposer::meter(double value)
         return;
     m_lastCaption = caption;
     m_progress.setMeter(value, caption);
+    // A long report takes seconds: the please-wait box and the windows behind it keep painting
+    // and answering (accessibility included), while clicks wait for the preview.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ReportComposer::applyReportFont()
@@ -51,8 +56,8 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
         font.name = QStringLiteral("Arial");
     if (font.weight.isEmpty())
         font.weight = QStringLiteral("Normal");
-    if (font.size < 8)
-        font.size = 8;
+    if (font.size < MinFontSize)
+        font.size = MinFontSize;
 
     // Engine set-up.
     applyReportFont();
@@ -77,13 +82,13 @@ void ReportComposer::pageFrame(const FrameTexts& texts)
             m_prompt.beep();
             m_prompt.message(msg::fontNotFound());
             font.name = QStringLiteral("Arial");
-            font.size = 8;
+            font.size = MinFontSize;
             e.setFontName(font.name);
             e.setFontSize(font.size);
         }
-        if (font.size < 8) {
-            font.size = 8;
-            e.setFontSize(8);
+        if (font.size < MinFontSize) {
+            font.size = MinFontSize;
+            e.setFontSize(MinFontSize);
         }
     }
 
@@ -196,8 +201,8 @@ void ReportComposer::pageStarted(int page)
 void ReportComposer::pageEnded(int page)
 {
     PageEngine& e = m_engine;
-    if (page == 1)
-        m_window.firstPageReady();
+    // The please-wait box and its meter stay up until the whole report is composed; a preview
+    // shown at page 1 would stay unpainted while the rest is laid out.
     if (page > 1 && e.marginTop() != m_normalTop)
         e.setMarginTop(m_normalTop);
 }

@@ -21,8 +21,6 @@ public:
     // No printer: Print and the printer, font and page setup buttons off, printer label
     // "(no printer found)".
     virtual void printerMissing() = 0;
-    // Page 1 is complete while the rest is still being composed: the window may show it.
-    virtual void firstPageReady() {}
     // The report has no notes: the notes box is cleared and disabled.
     virtual void notesUnavailable() {}
 };

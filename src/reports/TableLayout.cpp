@@ -117,8 +117,11 @@ void TableLayout::measureRow(int r)
             continue;
         const double pad = m_table.columns[c].underscore ? 0 : HPad;
         const double width = m_colX[size_t(c + cl.colSpan)] - m_colX[size_t(c)] - 2 * pad;
-        if (!src.text.isEmpty())
-            cl.lines = wrapText(src.text, fonts, cl.font, width);
+        if (!src.text.isEmpty()) {
+            FittedText fitted = fitText(src.text, fonts, cl.font, width);
+            cl.font = fitted.font;
+            cl.lines = std::move(fitted.lines);
+        }
         if (cl.rowSpan == 1)
             textMax = std::max(textMax, cl.lines.size() * fonts.lineHeight(cl.font));
     }

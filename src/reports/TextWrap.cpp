@@ -2,6 +2,8 @@
 
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <cmath>
 
 namespace rs {
 
@@ -32,7 +34,58 @@ void wrapLine(const QString& line, FontTable& fonts, quint16 index, double width
     layout.endLayout();
 }
 
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// Width of the widest run of the text that holds no blank.
+double widestWord(const QString& text, FontTable& fonts, quint16 index)
+{
+    double widest = 0;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        while (start < n && isBlank(text[start]))
+            ++start;
+        qsizetype end = start;
+        while (end < n && !isBlank(text[end]))
+            ++end;
+        if (end > start)
+            widest = std::max(widest, fonts.width(index, text.mid(start, end - start)));
+        start = end;
+    }
+    return widest;
+}
+
 } // namespace
+
+FittedText fitText(const QString& text, FontTable& fonts, quint16 font, double width)
+{
+    FittedText out{font, {}};
+    const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
+    FontStyle style = fonts.style(font);
+    const double full = style.size;
+    if (text.isEmpty() || (oneLine && fonts.width(font, text) <= width) || full <= MinFontSize) {
+        out.lines = wrapText(text, fonts, font, width);
+        return out;
+    }
+    const double widest = widestWord(text, fonts, font);
+    if (widest > width) {
+        // Widths grow about in step with the size: start at the size that should just fit, then
+        // settle on the largest half point that does, so the text is no smaller than it must be.
+        auto fits = [&](double size) {
+            style.size = size;
+            return widestWord(text, fonts, fonts.indexOf(style)) <= width;
+        };
+        double size = std::max(MinFontSize, std::min(std::floor(full * width / widest * 2) / 2, full - 0.5));
+        while (size > MinFontSize && !fits(size))
+            size = std::max(MinFontSize, size - 0.5);
+        while (size + 0.5 < full && fits(size + 0.5))
+            size += 0.5;
+        style.size = size;
+        out.font = fonts.indexOf(style);
+    }
+    out.lines = wrapText(text, fonts, out.font, width);
+    return out;
+}
 
 QStringList wrapText(const QString& text, FontTable& fonts, quint16 font, double width)
 {

@@ -12,4 +12,13 @@ namespace rs {
 // is wider than the line. "\r\n", "\r" and "\n" break lines. An empty text gives one empty line.
 QStringList wrapText(const QString& text, FontTable& fonts, quint16 font, double width);
 
+// A table cell's text in its width. A word or number wider than the width is not broken: the
+// cell's text is set smaller until its widest word fits, down to MinFontSize, and only a word
+// that is still too wide there is broken. font is the size the lines are in.
+struct FittedText {
+    quint16 font = 0;
+    QStringList lines;
+};
+FittedText fitText(const QString& text, FontTable& fonts, quint16 font, double width);
+
 } // namespace rs

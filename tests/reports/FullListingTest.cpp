@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "reports/ReportComposer.h"
 #include "reports/ReportFormats.h"
+#include "reports/TableLayout.h"
 #include "reports/TableSpans.h"
 
 #include <QFile>
@@ -129,6 +130,9 @@ QList<TitleRow> manyTitles(int count, bool notes)
     return rows;
 }
 
+// The text with every blank and line break taken out.
+QString withoutBlanks(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
 int countContaining(const QList<QStringList>& pages, const QString& needle)
 {
     int n = 0;
@@ -149,7 +153,14 @@ TEST_F(Listing, ByStarFancyGridWithNotesAndUserName)
     // Page 1: heading block with the file and the date, no stamp.
     const QString first = pages[0].join(u'\n');
     EXPECT_TRUE(first.contains(QStringLiteral("Reelshelf - Full Listing")));
-    EXPECT_TRUE(first.contains(path));
+    // The heading wraps a long path wherever it must, so the path is looked for with the breaks taken out.
+    QStringList heading;
+    for (const QString& line : pages[0]) {
+        if (line.contains(QStringLiteral("Video Title / Category")))
+            break;
+        heading << line;
+    }
+    EXPECT_TRUE(withoutBlanks(heading.join(u'\n')).contains(withoutBlanks(path))) << heading.join(u'\n').toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Sorted by Star(s)")));
     EXPECT_TRUE(first.contains(QStringLiteral("Jan 5, 2003")));
     EXPECT_FALSE(first.contains(QStringLiteral("Printed")));
@@ -650,6 +661,39 @@ TEST_F(Listing, FirstPageTopMarginMovesOnlyPageOne)
     EXPECT_LT(topText(2), 1.5 * 1440);
     EXPECT_GT(topText(2), 1440);
     EXPECT_DOUBLE_EQ(composer.normalTopMargin(), 1440);
+}
+
+// At 12 points a five-digit volume is wider than the Vol# column: it is set smaller, whole on one
+// line, in the preview pages and in the PDF; a short volume keeps the report's size.
+TEST_F(Listing, LongVolumeNumberStaysWholeInItsColumn)
+{
+    settings.font = ReportFont{QStringLiteral("Arial"), 12, QStringLiteral("Normal")};
+    compose({TitleRow{"Big Box", "Star", "Drama", "DVD", "14688", "A", ""},
+             TitleRow{"Small Box", "Star", "Drama", "DVD", "146", "B", ""}},
+            2, QStringLiteral("VolumeSort"));
+    ASSERT_EQ(engine.pageCount(), 1);
+    QList<PageText> volumes;
+    for (const PageText& t : engine.page(1).texts)
+        if (t.text.startsWith(QStringLiteral("146")) || t.text == QStringLiteral("88") || t.text == QStringLiteral("8"))
+            volumes << t;
+    ASSERT_EQ(volumes.size(), 2);
+    const PageText& big = volumes[0].text == QStringLiteral("14688") ? volumes[0] : volumes[1];
+    const PageText& small = volumes[0].text == QStringLiteral("146") ? volumes[0] : volumes[1];
+    EXPECT_EQ(big.text, QStringLiteral("14688"));
+    EXPECT_EQ(small.text, QStringLiteral("146"));
+    const double bigSize = engine.fonts().style(big.font).size;
+    EXPECT_LT(bigSize, 12);
+    EXPECT_GE(bigSize, MinFontSize);
+    EXPECT_EQ(engine.fonts().style(small.font).size, 12);
+    // Inside the .375in column, less its padding on both sides.
+    EXPECT_LE(engine.fonts().metrics(big.font).horizontalAdvance(big.text), 0.375 * 1440 - 2 * TableLayout::HPad);
+
+    const QList<QStringList> pages = pdfPages();
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList bigLines = pages[0].filter(QStringLiteral("Big Box"));
+    ASSERT_EQ(bigLines.size(), 1);
+    EXPECT_TRUE(bigLines[0].contains(QStringLiteral("14688"))) << bigLines[0].toStdString();
+    EXPECT_TRUE(pages[0].filter(QRegularExpression(QStringLiteral("^\\s*8\\s*$"))).isEmpty());
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "reports/ReportComposer.h"
 #include "reports/ReportFormats.h"
 #include "reports/TableFormat.h"
+#include "reports/TableLayout.h"
 
 #include <QBuffer>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,44 @@ TEST_F(GridReport, LongGridIsNotHeldWholeYetWrittenOutWhole)
     ASSERT_TRUE(writeRtf(engine.document(), rtf));
     EXPECT_TRUE(rtf.data().contains("Title 04321"));
     EXPECT_TRUE(rtf.data().contains("Title 00002"));
+}
+
+// Single words wider than their grid column at 12 points are set smaller and stay whole; a title
+// with blanks still wraps at them in the report's size.
+TEST_F(GridReport, WordsWiderThanTheirColumnAreSetSmallerNotSplit)
+{
+    settings.font = ReportFont{QStringLiteral("Arial"), 12, QStringLiteral("Normal")};
+    const QString title = QStringLiteral("The Long Winding Road Through The Hills Of Home");
+    ListedGrid grid({{title, QStringLiteral("Star"), QStringLiteral("Documentary"), QStringLiteral("LaserDisc"),
+                      QStringLiteral("14688"), QStringLiteral("Shelf")}});
+    compose(grid);
+    ASSERT_EQ(engine.pageCount(), 1);
+    QMap<QString, PageText> byText;
+    QStringList titleLines;
+    for (const PageText& t : engine.page(1).texts) {
+        byText.insert(t.text, t);
+        if (title.contains(t.text) && t.text.contains(u' '))
+            titleLines << t.text;
+    }
+    // Column widths less the padding on both sides.
+    const QList<std::pair<QString, double>> whole = {{QStringLiteral("Documentary"), .9 * 1440},
+                                                     {QStringLiteral("LaserDisc"), .65 * 1440},
+                                                     {QStringLiteral("14688"), .375 * 1440}};
+    for (const auto& [text, column] : whole) {
+        ASSERT_TRUE(byText.contains(text)) << text.toStdString();
+        const PageText& t = byText[text];
+        const double size = engine.fonts().style(t.font).size;
+        EXPECT_LT(size, 12) << text.toStdString();
+        EXPECT_GE(size, MinFontSize) << text.toStdString();
+        EXPECT_LE(engine.fonts().metrics(t.font).horizontalAdvance(text), column - 2 * TableLayout::HPad)
+            << text.toStdString();
+    }
+    for (const QString& piece : {QStringLiteral("LaserDi"), QStringLiteral("sc"), QStringLiteral("Documentar"),
+                                 QStringLiteral("y"), QStringLiteral("1468"), QStringLiteral("8")})
+        EXPECT_FALSE(byText.contains(piece)) << piece.toStdString();
+    ASSERT_GE(titleLines.size(), 2);
+    EXPECT_EQ(titleLines.join(u' '), title);
+    EXPECT_EQ(engine.fonts().style(byText[titleLines[0]].font).size, 12);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "reports/PageEngine.h"
 #include "reports/ReportFormats.h"
 #include "reports/TableFormat.h"
+#include "reports/TableLayout.h"
 #include "reports/TableSpans.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace rs;
@@ -496,6 +498,54 @@ TEST_F(LayoutFixture, LongCellTextWrapsInsideItsColumn)
         EXPECT_LE(t.x + w, left + 1.5 * 1440 + 1) << t.text.toStdString();
     }
     EXPECT_GT(lines, 5);
+}
+
+// Size of the font each text of page 1 is in, by text.
+QMap<QString, double> textSizes(const PageEngine& e)
+{
+    QMap<QString, double> out;
+    for (const auto& t : e.page(1).texts)
+        out.insert(t.text, e.fonts().style(t.font).size);
+    return out;
+}
+
+TEST_F(LayoutFixture, NumberWiderThanItsColumnIsSetJustSmallEnough)
+{
+    engine.setFontSize(12);
+    engine.startTable();
+    engine.addTable(QStringLiteral("^.375in|^.375in|<1in"), QString(), QStringLiteral("14688|146|one two three"));
+    engine.endTable();
+    engine.endDoc();
+    const QMap<QString, double> sizes = textSizes(engine);
+    ASSERT_TRUE(sizes.contains(QStringLiteral("14688"))) << sizes.keys().join(u',').toStdString();
+    const double size = sizes.value(QStringLiteral("14688"));
+    EXPECT_LT(size, 12);
+    EXPECT_GE(size, MinFontSize);
+    EXPECT_EQ(sizes.value(QStringLiteral("146")), 12);
+    EXPECT_EQ(sizes.value(QStringLiteral("one two")), 12);
+    const double inner = 0.375 * 1440 - 2 * TableLayout::HPad;
+    FontTable fonts;
+    FontStyle style{QStringLiteral("Arial"), size, false, false};
+    EXPECT_LE(fonts.width(fonts.indexOf(style), QStringLiteral("14688")), inner);
+    // Half a point larger it would not fit: the text is no smaller than it must be.
+    style.size = size + 0.5;
+    EXPECT_GT(fonts.width(fonts.indexOf(style), QStringLiteral("14688")), inner);
+}
+
+TEST_F(LayoutFixture, WordTooWideEvenAtTheSmallestSizeIsBrokenThere)
+{
+    engine.setFontSize(12);
+    engine.startTable();
+    engine.addTable(QStringLiteral("<.375in"), QString(), QStringLiteral("Supercalifragilistic"));
+    engine.endTable();
+    engine.endDoc();
+    QStringList pieces;
+    for (const auto& t : engine.page(1).texts) {
+        pieces << t.text;
+        EXPECT_EQ(engine.fonts().style(t.font).size, MinFontSize) << t.text.toStdString();
+    }
+    EXPECT_GE(pieces.size(), 2);
+    EXPECT_EQ(pieces.join(QString()), QStringLiteral("Supercalifragilistic"));
 }
 
 TEST_F(LayoutFixture, OverlayWritesOnAFinishedPage)

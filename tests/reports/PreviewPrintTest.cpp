@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QThread>
@@ -273,21 +274,80 @@ bool cupsQueueReady(const QString& queue)
     return rc == 0;
 }
 
-TEST(CupsPrinting, TwoCollatedCopiesOfPagesTwoToThreeMakeAFourPageJob)
+// A job as CUPS keeps it: the copies it asks for, its collation and the pages of the document it
+// was given (the spooled file, before any filter made copies of it).
+struct QueueJob {
+    int id = -1;
+    int copies = -1;
+    bool collate = false;
+    int documentPages = -1;
+};
+
+int newestJobId(const QString& queue)
 {
-    const QString queue = qEnvironmentVariable("RS_CUPS_QUEUE", QStringLiteral("RsTestPDF"));
-    if (!cupsQueueReady(queue))
-        GTEST_SKIP() << "no CUPS queue " << queue.toStdString();
+    int newest = -1;
+    const QString jobs = test::runTool(QStringLiteral("lpstat"),
+                                       {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
+    const QRegularExpression id(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)),
+                                QRegularExpression::MultilineOption);
+    for (auto it = id.globalMatch(jobs); it.hasNext();)
+        newest = std::max(newest, it.next().captured(1).toInt());
+    return newest;
+}
+
+QueueJob readJob(int id)
+{
+    QueueJob job;
+    job.id = id;
+    const QString attrs = test::runTool(QStringLiteral("ipptool"),
+                                        {QStringLiteral("-tv"), QStringLiteral("ipp://localhost/jobs/%1").arg(id),
+                                         QStringLiteral("get-job-attributes.test")});
+    const auto copies = QRegularExpression(QStringLiteral("\\bcopies \\(integer\\) = (\\d+)")).match(attrs);
+    job.copies = copies.hasMatch() ? copies.captured(1).toInt() : 1; // a job without it asks for one
+    job.collate = attrs.contains(QStringLiteral("Collate (boolean) = true"));
+    job.documentPages = test::pdfPageCount(QStringLiteral("/var/spool/cups/d%1-001").arg(id, 5, 10, QLatin1Char('0')));
+    return job;
+}
+
+struct CupsCopies : ::testing::Test {
+    void SetUp() override
+    {
+        queue = qEnvironmentVariable("RS_CUPS_QUEUE", QStringLiteral("RsTestPDF"));
+        if (!cupsQueueReady(queue))
+            GTEST_SKIP() << "no CUPS queue " << queue.toStdString();
+        engine.setOutput(&output);
+        engine.setDevice(queue);
+        test::composeSampleListing(engine, services, dir, 90);
+        ASSERT_GE(engine.pageCount(), 3);
+    }
+
+    // Prints the range and returns the job and the page count of what the queue printed.
+    std::pair<QueueJob, int> print(int from, int to, int copies, int collate)
+    {
+        engine.setCopies(copies);
+        engine.setCollate(collate);
+        const int before = newestJobId(queue);
+        const QDateTime start = QDateTime::currentDateTime();
+        EXPECT_TRUE(engine.printPages(from, to));
+        const QString printed = waitForCupsPdf(start, 60000);
+        EXPECT_FALSE(printed.isEmpty()) << "no output from the queue";
+        const int printedPages = test::pdfPageCount(printed);
+        QFile::remove(printed);
+        const int id = newestJobId(queue);
+        EXPECT_GT(id, before);
+        return {readJob(id), printedPages};
+    }
+
+    QString queue;
     QtPrinters printers;
     test::TempFolder dir;
     test::FakeServices services;
-    PageEngine engine(&printers);
+    PageEngine engine{&printers};
     PrinterOutput output;
-    engine.setOutput(&output);
-    engine.setDevice(queue);
-    test::composeSampleListing(engine, services, dir, 90);
-    ASSERT_GE(engine.pageCount(), 3);
+};
 
+TEST_F(CupsCopies, TwoCollatedCopiesOfPagesTwoToThreeAreOneSetAskedTwice)
+{
     // The queue's PPD has no duplex: the probe leaves the two-sided box off and disabled.
     const OutputOptions probed = probeOutput(engine, true, false, false);
     EXPECT_FALSE(probed.twoSidedEnabled);
@@ -296,14 +356,29 @@ TEST(CupsPrinting, TwoCollatedCopiesOfPagesTwoToThreeMakeAFourPageJob)
     EXPECT_TRUE(probed.collateEnabled);
     EXPECT_EQ(engine.duplex(), 1);
 
-    engine.setCopies(2);
-    engine.setCollate(1);
-    const QDateTime start = QDateTime::currentDateTime();
-    ASSERT_TRUE(engine.printPages(2, 3));
-    const QString printed = waitForCupsPdf(start, 60000);
-    ASSERT_FALSE(printed.isEmpty());
-    EXPECT_EQ(test::pdfPageCount(printed), 4);
-    QFile::remove(printed);
+    const auto [job, printed] = print(2, 3, 2, 1);
+    EXPECT_EQ(job.documentPages, 2);
+    EXPECT_EQ(job.copies, 2);
+    EXPECT_TRUE(job.collate);
+    // CUPS makes the two sets from the one it was given: two sets of two pages, not four.
+    EXPECT_EQ(printed, 4);
+}
+
+TEST_F(CupsCopies, ThreeCollatedCopiesOfOnePageMakeThreeSheets)
+{
+    const auto [job, printed] = print(1, 1, 3, 1);
+    EXPECT_EQ(job.documentPages, 1);
+    EXPECT_EQ(job.copies, 3);
+    EXPECT_EQ(printed, 3);
+}
+
+// Uncollated copies are the printer's to make (this queue's filters leave them to the device).
+TEST_F(CupsCopies, UncollatedCopiesAreAskedOfThePrinter)
+{
+    const QueueJob job = print(2, 3, 3, 0).first;
+    EXPECT_EQ(job.documentPages, 2);
+    EXPECT_EQ(job.copies, 3);
+    EXPECT_FALSE(job.collate);
 }
 
 TEST(CupsPrinting, PausedOrVanishedQueueDoesNotHang)

@@ -3,6 +3,8 @@
 #include "ReportTestSupport.h"
 #include "TempFolder.h"
 #include "common/ProcessState.h"
+#include "common/Prompt.h"
+#include "common/ui/HoldIt.h"
 #include "engine/Engine.h"
 #include "reports/ui/GotoPage.h"
 #include "reports/ui/PreviewWidget.h"
@@ -18,7 +20,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -111,9 +117,12 @@ struct Window : ::testing::Test {
         ctx.output = &output;
         ctx.setupDialogs = &setup;
         ctx.fontChooser = &fonts;
+        ctx.holdIt = holdIt;
         ctx.closeHoldIt = [this] {
             if (++holdItClosed == 1 && current)
                 pagesWhenShown = current->engine().pageCount();
+            if (closeBox)
+                closeBox();
         };
         ReportRequest request;
         request.kind = kind;
@@ -139,6 +148,8 @@ struct Window : ::testing::Test {
     QString path;
     int holdItClosed = 0;
     int pagesWhenShown = -1;
+    ReportProgress* holdIt = nullptr;
+    std::function<void()> closeBox;
     PrntPrevu* current = nullptr;
     bool loaded = false;
 };
@@ -150,10 +161,10 @@ TEST_F(Window, LoadComposesAndShowsTheSetup)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Reelshelf Report"));
     EXPECT_GE(holdItClosed, 1);
     EXPECT_GE(w->engine().pageCount(), 3);
-    // Page 1 was on screen, and the box gone, before the last pages were composed.
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_GE(pagesWhenShown, 1);
-    EXPECT_LT(pagesWhenShown, w->engine().pageCount());
+    // The box went once the whole report was composed; the window shows when it is run.
+    EXPECT_EQ(holdItClosed, 1);
+    EXPECT_EQ(pagesWhenShown, w->engine().pageCount());
+    EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("vseUpdtStat"))->isVisible());
     EXPECT_EQ(find<QLineEdit>(*w, "txtPgs_0")->text(), QStringLiteral("1"));
     EXPECT_EQ(find<QLineEdit>(*w, "txtPgs_1")->text(), QString::number(w->engine().pageCount()));
@@ -171,6 +182,59 @@ TEST_F(Window, LoadComposesAndShowsTheSetup)
         EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(find<QPushButton>(*w, "cmdWhatsThis")->accessibleName(),
               QStringLiteral("View What's This help (click, then click on a field or control for popup help)"));
+}
+
+// The please-wait box as the main window drives it, noting what it showed at each meter step.
+class WatchedBox final : public ReportProgress {
+public:
+    explicit WatchedBox(HoldItHost& host) : m_host(host) {}
+    void setMeter(double value, const QString&) override
+    {
+        m_host.meter(int(value + 0.5));
+        const HoldIt* box = m_host.box();
+        steps << (box && box->isVisible() && box->meterVisible() ? box->message() : QStringLiteral("(no box)"));
+    }
+    void setMessage(const QString& message) override
+    {
+        if (HoldIt* box = m_host.box())
+            box->setMessage(message);
+    }
+    QStringList steps;
+
+private:
+    HoldItHost& m_host;
+};
+
+TEST_F(Window, PleaseWaitBoxStaysUpWhileComposingAndEventsFlow)
+{
+    QWidget main;
+    main.resize(800, 600);
+    main.show();
+    HoldItHost host(&main);
+    WatchedBox box(host);
+    holdIt = &box;
+    closeBox = [&host] { host.close(); };
+    // As the report command leaves it before the preview loads.
+    host.show(crlf + crlf + QStringLiteral("Composing report ..."), true);
+    ASSERT_TRUE(host.isVisible());
+    // Posted now, it runs only when the composition lets events through.
+    QString seenByTimer = QStringLiteral("(not run)");
+    QTimer::singleShot(0, &main, [&] {
+        seenByTimer = host.isVisible() && !box.steps.isEmpty() ? host.box()->message() : QStringLiteral("(no box)");
+    });
+
+    auto w = open();
+    ASSERT_TRUE(loaded);
+    ASSERT_GE(w->engine().pageCount(), 3);
+    ASSERT_GE(box.steps.size(), 50);
+    EXPECT_EQ(box.steps.first(), QStringLiteral("\r\n\r\nComposing report ..."));
+    EXPECT_EQ(box.steps.filter(QStringLiteral("(no box)")).size(), 0) << box.steps.join(u',').toStdString();
+    EXPECT_GT(box.steps.filter(QStringLiteral("Composing report ...")).size() * 2, box.steps.size());
+    EXPECT_EQ(seenByTimer, QStringLiteral("\r\n\r\nComposing report ..."));
+    // Gone once the report is composed, and only then.
+    EXPECT_EQ(holdItClosed, 1);
+    EXPECT_EQ(pagesWhenShown, w->engine().pageCount());
+    EXPECT_FALSE(host.isVisible());
 }
 
 // Rows of a grid as shown.
@@ -352,6 +416,46 @@ TEST_F(Window, MissingReportFontFallsBackInThePreviewOnly)
     EXPECT_EQ(w->settings().font.size, 8);
     EXPECT_EQ(prefs.fontName, QStringLiteral("No Such Font Family"));
     EXPECT_EQ(prefs.fontSize, 10);
+}
+
+// Where a part of a scroll bar is, as its style draws it.
+QPoint partOf(QScrollBar& bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider o;
+    o.initFrom(&bar);
+    o.orientation = bar.orientation();
+    o.minimum = bar.minimum();
+    o.maximum = bar.maximum();
+    o.sliderPosition = bar.sliderPosition();
+    o.sliderValue = bar.value();
+    o.singleStep = bar.singleStep();
+    o.pageStep = bar.pageStep();
+    o.upsideDown = bar.invertedAppearance();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &o, part, &bar).center();
+}
+
+TEST_F(Window, CopiesSpinnerCountsUpWithItsUpArrowAndKey)
+{
+    auto w = open();
+    w->show();
+    auto* bar = find<QScrollBar>(*w, "vsbCopies");
+    auto* copies = find<QLineEdit>(*w, "txtCopies");
+    const QPoint up = partOf(*bar, QStyle::SC_ScrollBarSubLine);
+    const QPoint down = partOf(*bar, QStyle::SC_ScrollBarAddLine);
+    ASSERT_LT(up.y(), down.y()); // the up arrow is the upper one
+    QStringList seen;
+    for (const QPoint& arrow : {up, up, down}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
+        seen << copies->text();
+    }
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Up);
+    seen << copies->text();
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTest::keyClick(bar, Qt::Key_Down);
+    seen << copies->text();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("3"),
+                                 QStringLiteral("1")}));
 }
 
 TEST_F(Window, PrintClampsTheRangeAndCopies)

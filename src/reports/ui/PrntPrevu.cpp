@@ -328,28 +328,9 @@ void PrntPrevu::RecomposeRept()
     m_inRecompose = false;
 }
 
-void PrntPrevu::firstPageReady()
-{
-    if (!m_loading || m_firstShown || m_compositions != 1)
-        return;
-    // The first page shows at once; the status bar's meter follows the rest of the composition.
-    m_firstShown = true;
-    if (m_ctx.closeHoldIt)
-        m_ctx.closeHoldIt();
-    show();
-    m_preview->show();
-    m_preview->refresh();
-    m_statusText->setText(reportKindInfo(m_settings.request.reportKind()).waitText);
-    m_statusMeter->setValue(0);
-    placeStatusBar();
-    m_status->show();
-    m_status->raise();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void PrntPrevu::setMeter(double value, const QString& caption)
 {
-    if (m_loading && !m_firstShown) {
+    if (m_loading) {
         if (m_ctx.holdIt)
             m_ctx.holdIt->setMeter(value, caption);
         return;
@@ -363,9 +344,9 @@ void PrntPrevu::setMeter(double value, const QString& caption)
 
 void PrntPrevu::setMessage(const QString& message)
 {
-    if (m_loading && !m_firstShown && m_ctx.holdIt)
+    if (m_loading && m_ctx.holdIt)
         m_ctx.holdIt->setMessage(message);
-    else if (m_firstShown && m_status->isVisible())
+    else if (!m_loading && m_status->isVisible())
         m_statusText->setText(message.trimmed());
 }
 

@@ -109,7 +109,6 @@ private:
     // ReportWindow
     void setPageRange(const QString& from, const QString& to) override;
     void printerMissing() override;
-    void firstPageReady() override;
     // PageEvents: the user zoomed the pages.
     void zoomChanged() override;
     void notesUnavailable() override;
@@ -147,7 +146,6 @@ private:
     bool m_fontChanged = false;
     bool m_sizing = false;
     bool m_inRecompose = false;
-    bool m_firstShown = false; // page 1 on screen while the load's composition goes on
     int m_compositions = 0;
     QString m_remembered;
 

@@ -177,8 +177,15 @@ QWidget* PrntPrevu::buildOutputFrame()
     m_vsbCopies = new QScrollBar(Qt::Vertical, frame);
     m_vsbCopies->setObjectName(QStringLiteral("vsbCopies"));
     m_vsbCopies->setRange(1, 100);
-    m_vsbCopies->setInvertedAppearance(true); // the up arrow counts up
+    m_vsbCopies->setInvertedAppearance(true); // more copies, higher up
     m_vsbCopies->setInvertedControls(true);
+    // A scroll bar's up arrow steps towards its minimum; this one counts up, as a spinner does.
+    connect(m_vsbCopies, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderSingleStepSub)
+            m_vsbCopies->setSliderPosition(m_vsbCopies->value() + m_vsbCopies->singleStep());
+        else if (action == QAbstractSlider::SliderSingleStepAdd)
+            m_vsbCopies->setSliderPosition(m_vsbCopies->value() - m_vsbCopies->singleStep());
+    });
     m_vsbCopies->setFixedHeight(m_txtCopies->sizeHint().height());
     m_vsbCopies->setAccessibleName(QStringLiteral("Number of copies"));
     grid->addWidget(copiesLabel, 4, 0, 1, 2);
