@@ -1,9 +1,13 @@
 #include "Fakes.h"
 #include "TempFolder.h"
+#include "common/ui/DesktopServices.h"
 #include "common/ui/FileDialog.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace rs;
@@ -76,4 +80,31 @@ TEST(FileDialog, NewRefusesANameInAMissingFolderAndTakesAPatternAsAFilter)
     ASSERT_EQ(dialog.selectedFiles().size(), 1);
     EXPECT_EQ(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()), wanted);
     EXPECT_EQ(prompt.messages.size(), 1);
+}
+
+TEST(DesktopPrompt, ABoxBelongsToTheModalWindowUpNowElseToTheMainWindow)
+{
+    QWidget mainWindow;
+    QtPrompt prompt(&mainWindow);
+    QList<QWidget*> owners;
+    // Closes each box as it comes up, noting the window it belongs to.
+    const auto answerNextBox = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            owners << (box ? box->parentWidget() : nullptr);
+            if (box)
+                box->close();
+        });
+    };
+    answerNextBox();
+    prompt.message(Message{MsgIcon::Information, QStringLiteral("T"), QStringLiteral("Over the main window")});
+
+    QDialog preview(&mainWindow);
+    QTimer::singleShot(0, [&] {
+        answerNextBox();
+        prompt.message(Message{MsgIcon::Information, QStringLiteral("T"), QStringLiteral("Over the preview")});
+        preview.reject();
+    });
+    preview.exec();
+    EXPECT_EQ(owners, (QList<QWidget*>{&mainWindow, &preview}));
 }

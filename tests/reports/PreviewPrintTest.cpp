@@ -10,11 +10,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -419,3 +422,20 @@ TEST(CupsPrinting, PausedOrVanishedQueueDoesNotHang)
 }
 
 } // namespace
+
+TEST(PrinterSetup, ConfirmButtonSaysOkNotPrint)
+{
+    test::FakePrinters printers;
+    PageEngine engine(&printers);
+    test::ScriptedDialogs dialogs;
+    QStringList confirm;
+    dialogs.script([&](QDialog& dialog) {
+        for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                confirm << ok->text();
+        return int(QDialog::Rejected);
+    });
+    QtPageSetupDialogs setup(dialogs);
+    EXPECT_FALSE(setup.printerSetup(engine));
+    EXPECT_EQ(confirm, QStringList{QStringLiteral("OK")});
+}

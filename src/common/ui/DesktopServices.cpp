@@ -59,19 +59,27 @@ MsgAnswer fromQt(int button)
 
 QString filterText(const QStringList& filters) { return filters.join(QStringLiteral(";;")); }
 
+// A box or dialog belongs to the window that asked for it: the modal window up now (the preview,
+// an editor), else the main window, so a window manager keeps it over the right one.
+QWidget* ownerFor(QWidget* mainWindow)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : mainWindow;
+}
+
 } // namespace
 
 MsgAnswer QtPrompt::message(const Message& msg)
 {
     QMessageBox box(toQt(msg.icon), msg.title, QString(msg.text).replace(crlf, QStringLiteral("\n")), toQt(msg.buttons),
-                    m_parent);
+                    ownerFor(m_parent));
     return fromQt(box.exec());
 }
 
 std::optional<QString> QtPrompt::input(const QString& title, const QString& label, const QString& initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(ownerFor(m_parent), title, label, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -80,7 +88,7 @@ std::optional<QString> QtPrompt::input(const QString& title, const QString& labe
 std::optional<QString> QtPrompt::password(const QString& title, const QString& label)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Password, QString(), &ok);
+    const QString text = QInputDialog::getText(ownerFor(m_parent), title, label, QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -90,7 +98,7 @@ void QtPrompt::beep() { QApplication::beep(); }
 
 std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest& req)
 {
-    FileDialog dlg(m_parent, req, m_prompt);
+    FileDialog dlg(ownerFor(m_parent), req, m_prompt);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(dlg.selectedFiles().constFirst());
@@ -98,7 +106,8 @@ std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest& req)
 
 std::optional<QStringList> QtFileDialogs::openFiles(const FileDialogRequest& req)
 {
-    QStringList files = QFileDialog::getOpenFileNames(m_parent, req.title, req.startFolder, filterText(req.filters));
+    QStringList files =
+        QFileDialog::getOpenFileNames(ownerFor(m_parent), req.title, req.startFolder, filterText(req.filters));
     if (files.isEmpty())
         return std::nullopt;
     for (QString& f : files)
@@ -111,7 +120,7 @@ std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest& req)
     QString start = req.startFolder;
     if (!req.fileName.isEmpty() && !req.fileName.contains(QLatin1Char('*')))
         start = QDir(req.startFolder).filePath(req.fileName);
-    const QString file = QFileDialog::getSaveFileName(m_parent, req.title, start, filterText(req.filters));
+    const QString file = QFileDialog::getSaveFileName(ownerFor(m_parent), req.title, start, filterText(req.filters));
     if (file.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(file);
@@ -119,7 +128,7 @@ std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest& req)
 
 std::optional<QString> QtFileDialogs::folder(const FileDialogRequest& req)
 {
-    const QString dir = QFileDialog::getExistingDirectory(m_parent, req.title, req.startFolder);
+    const QString dir = QFileDialog::getExistingDirectory(ownerFor(m_parent), req.title, req.startFolder);
     if (dir.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(dir);

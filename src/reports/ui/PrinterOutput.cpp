@@ -5,11 +5,13 @@
 #include "common/Twips.h"
 #include "reports/PageRenderer.h"
 
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace rs {
 
@@ -100,6 +102,10 @@ bool QtPageSetupDialogs::printerSetup(PageEngine& engine)
     QPrintDialog dialog(&printer, m_parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // Choosing the printer prints nothing: the confirm button says so.
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     if (m_dialogs.run(dialog) != QDialog::Accepted)
         return false;
     takeBack(printer, engine);
