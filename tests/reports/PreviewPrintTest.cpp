@@ -144,7 +144,9 @@ TEST_F(Preview, ZoomModesPlaceThePages)
             EXPECT_LE(r.height(), view.height() - 2 * g + 1);
             break;
         case 3:
-            EXPECT_NEAR(r.height(), view.height() - 2 * g, 1);
+            // Whole, above the zoom caption's band.
+            EXPECT_NEAR(r.height(), view.height() - preview.captionBand() - 2 * g, 1);
+            EXPECT_LE(r.bottom(), view.height() - preview.captionBand());
             EXPECT_LE(r.width(), view.width());
             break;
         case 4: EXPECT_NEAR(r.width(), view.width() - 2 * g, 1); break;

@@ -28,13 +28,15 @@ QSizeF PreviewWidget::pagePixels(double scale) const
                   m_engine.pageHeight() / TwipsPerInch * dpi() * scale);
 }
 
+int PreviewWidget::captionBand() const { return m_engine.previewCaption().isEmpty() ? 0 : fontMetrics().height() + 6; }
+
 QVector<PreviewWidget::Placement> PreviewWidget::placements() const
 {
     QVector<Placement> out;
     const int count = m_engine.pageCount();
     if (count == 0)
         return out;
-    const QSizeF view = viewport()->size();
+    const QSizeF view(viewport()->width(), std::max(1, viewport()->height() - captionBand()));
     const QSizeF full = pagePixels(1.0);
     const double availW = std::max(1.0, view.width() - 2.0 * Gap);
     const double availH = std::max(1.0, view.height() - 2.0 * Gap);
@@ -92,7 +94,7 @@ QSizeF PreviewWidget::contentSize() const
     QRectF bounds;
     for (const auto& p : placements())
         bounds |= p.rect;
-    return QSizeF(bounds.right() + Gap, bounds.bottom() + Gap);
+    return QSizeF(bounds.right() + Gap, bounds.bottom() + Gap + captionBand());
 }
 
 void PreviewWidget::updateScrollBars()
@@ -139,8 +141,7 @@ void PreviewWidget::paintEvent(QPaintEvent*)
     const QString caption = m_engine.previewCaption();
     if (!caption.isEmpty()) {
         painter.resetTransform();
-        const QRect band(0, viewport()->height() - fontMetrics().height() - 6, viewport()->width(),
-                         fontMetrics().height() + 6);
+        const QRect band(0, viewport()->height() - captionBand(), viewport()->width(), captionBand());
         painter.fillRect(band, QColor(255, 255, 225));
         painter.setPen(Qt::black);
         painter.drawText(band.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);

@@ -28,6 +28,9 @@ public:
     QVector<Placement> placements() const;
     // Logical dots per inch used for the 100% zoom.
     double dpi() const;
+    // Height of the zoom caption's band along the bottom; 0 without a caption. Pages fitted to
+    // the window end above it.
+    int captionBand() const;
 
     static constexpr int Gap = 12; // pixels around and between pages
 
