@@ -18,8 +18,9 @@ install(FILES
     ${RS_PROGRAM_DIR}/Sample.mdb
     DESTINATION ${RS_INSTALL_PROGDIR})
 install(DIRECTORY ${RS_PROGRAM_DIR}/help DESTINATION ${RS_INSTALL_PROGDIR} OPTIONAL)
-file(WRITE ${CMAKE_BINARY_DIR}/Reelshelf.shared
-     "This program folder is shared: each user's settings live in their own configuration folder.\n")
+# file(CONFIGURE) rewrites only on a change, so a re-configure leaves the file's time alone.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/Reelshelf.shared
+     CONTENT "This program folder is shared: each user's settings live in their own configuration folder.\n")
 install(FILES ${CMAKE_BINARY_DIR}/Reelshelf.shared DESTINATION ${RS_INSTALL_PROGDIR})
 
 # Commands on the PATH: relative links into the program folder, so the programs still find the
@@ -61,6 +62,6 @@ endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/reelshelf.1 ${CMAKE_BINARY_DIR}/man/reelshelf.1 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/man/reelshelf.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 foreach(alias reelshelf-backup reelshelf-dbutil)
-    file(WRITE ${CMAKE_BINARY_DIR}/man/${alias}.1 ".so man1/reelshelf.1\n")
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/man/${alias}.1 CONTENT ".so man1/reelshelf.1\n")
     install(FILES ${CMAKE_BINARY_DIR}/man/${alias}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
