@@ -9,32 +9,52 @@ namespace rs {
 
 namespace {
 
-void wrapLine(const QString& line, FontTable& fonts, quint16 index, double width, QStringList& out)
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// Returns true when a line was broken inside a run without blanks (a word wider than the line).
+bool wrapLine(const QString& line, FontTable& fonts, quint16 index, double width, QStringList& out)
 {
     // Most cells fit on one line; measuring is far cheaper than a text layout.
     if (line.isEmpty() || fonts.width(index, line) <= width) {
         out.push_back(line);
-        return;
+        return false;
     }
     QTextLayout layout(line, fonts.font(index));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
+    bool insideWord = false;
     for (;;) {
         QTextLine tl = layout.createLine();
         if (!tl.isValid())
             break;
         tl.setLineWidth(qMax(1.0, width));
+        const int end = tl.textStart() + tl.textLength();
+        if (end > 0 && end < line.size() && !isBlank(line[end - 1]) && !isBlank(line[end]))
+            insideWord = true;
         QString piece = line.mid(tl.textStart(), tl.textLength());
         while (piece.endsWith(u' '))
             piece.chop(1);
         out.push_back(piece);
     }
     layout.endLayout();
+    return insideWord;
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+// Lines of the text as wrapText gives them; true when one was broken inside a word.
+bool wrapInto(const QString& text, FontTable& fonts, quint16 font, double width, QStringList& lines)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return wrapLine(text, fonts, font, width, lines);
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(u'\r', u'\n');
+    bool insideWord = false;
+    for (const QString& part : normal.split(u'\n'))
+        insideWord = wrapLine(part, fonts, font, width, lines) || insideWord;
+    return insideWord;
+}
 
 // Width of the widest run of the text that holds no blank.
 double widestWord(const QString& text, FontTable& fonts, quint16 index)
@@ -60,45 +80,37 @@ double widestWord(const QString& text, FontTable& fonts, quint16 index)
 FittedText fitText(const QString& text, FontTable& fonts, quint16 font, double width)
 {
     FittedText out{font, {}};
-    const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
+    // Only a word wider than the line is broken inside: the wrapping says so, and then only is
+    // each word measured.
+    if (!wrapInto(text, fonts, font, width, out.lines))
+        return out;
     FontStyle style = fonts.style(font);
     const double full = style.size;
-    if (text.isEmpty() || (oneLine && fonts.width(font, text) <= width) || full <= MinFontSize) {
-        out.lines = wrapText(text, fonts, font, width);
+    const double widest = full > MinFontSize ? widestWord(text, fonts, font) : 0;
+    if (widest <= width)
         return out;
-    }
-    const double widest = widestWord(text, fonts, font);
-    if (widest > width) {
-        // Widths grow about in step with the size: start at the size that should just fit, then
-        // settle on the largest half point that does, so the text is no smaller than it must be.
-        auto fits = [&](double size) {
-            style.size = size;
-            return widestWord(text, fonts, fonts.indexOf(style)) <= width;
-        };
-        double size = std::max(MinFontSize, std::min(std::floor(full * width / widest * 2) / 2, full - 0.5));
-        while (size > MinFontSize && !fits(size))
-            size = std::max(MinFontSize, size - 0.5);
-        while (size + 0.5 < full && fits(size + 0.5))
-            size += 0.5;
+    // Widths grow about in step with the size: start at the size that should just fit, then
+    // settle on the largest half point that does, so the text is no smaller than it must be.
+    auto fits = [&](double size) {
         style.size = size;
-        out.font = fonts.indexOf(style);
-    }
-    out.lines = wrapText(text, fonts, out.font, width);
+        return widestWord(text, fonts, fonts.indexOf(style)) <= width;
+    };
+    double size = std::max(MinFontSize, std::min(std::floor(full * width / widest * 2) / 2, full - 0.5));
+    while (size > MinFontSize && !fits(size))
+        size = std::max(MinFontSize, size - 0.5);
+    while (size + 0.5 < full && fits(size + 0.5))
+        size += 0.5;
+    style.size = size;
+    out.font = fonts.indexOf(style);
+    out.lines.clear();
+    wrapInto(text, fonts, out.font, width, out.lines);
     return out;
 }
 
 QStringList wrapText(const QString& text, FontTable& fonts, quint16 font, double width)
 {
     QStringList lines;
-    if (!text.contains(u'\n') && !text.contains(u'\r')) {
-        wrapLine(text, fonts, font, width, lines);
-        return lines;
-    }
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(u'\r', u'\n');
-    for (const QString& part : normal.split(u'\n'))
-        wrapLine(part, fonts, font, width, lines);
+    wrapInto(text, fonts, font, width, lines);
     return lines;
 }
 
