@@ -1,9 +1,9 @@
 // The writing side of a record set: the edit buffer, adding, changing and deleting records.
 
 #include "engine/SqlRecordset.h"
-#include "engine/Transaction.h"
 
 #include "engine/SortKeys.h"
+#include "engine/Transaction.h"
 
 #include <sqlite3.h>
 
@@ -116,7 +116,6 @@ void SqlRecordset::update()
             else if (m_keyField >= 0 && m_dirty.at(m_keyField))
                 newKey = m_buffer.at(m_keyField).toLongLong();
             refreshSortKeys(h); // the new or changed title takes its place in the sort orders
-            st = Statement();
             step.commit();
         }
         dropCapture();
@@ -158,7 +157,6 @@ void SqlRecordset::deleteRecord()
             sqlite3_bind_int64(st.get(), 1, m_keys[size_t(m_pos)]);
             st.step();
             m_db->noteChange();
-            st = Statement();
             step.commit();
             m_db->renewSortKeys();
         }

@@ -6,13 +6,6 @@ namespace rs {
 
 namespace {
 
-void run(sqlite3* db, const QByteArray& sql)
-{
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throwSqlite(db, rc, QString::fromUtf8(sql));
-}
-
 // The transaction a step belonged to ended under it: what the step wrote is gone with it.
 [[noreturn]] void throwLost(const QByteArray& name)
 {
@@ -27,15 +20,9 @@ void rollBackAll(sqlite3* db) noexcept
 {
     if (!db || sqlite3_get_autocommit(db))
         return;
-    // A ROLLBACK ends the transaction even when it cannot write the file back: the pager then
-    // restores it from the journal at the next read.
+    // A ROLLBACK ends the transaction even when it cannot write the file back (the pager then
+    // restores it from the journal at the next read) and while reads are still stepping.
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!sqlite3_get_autocommit(db)) {
-        // Statements still stepping keep a rollback waiting; end them and try once more.
-        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
-            sqlite3_reset(st);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
 }
 
 WriteStep::WriteStep(sqlite3* db, const char* name) : m_db(db), m_name(name)
@@ -43,7 +30,8 @@ WriteStep::WriteStep(sqlite3* db, const char* name) : m_db(db), m_name(name)
     if (!m_db)
         throw EngineError(err::InvalidObject, QStringLiteral("Object invalid or no longer set."));
     m_outermost = sqlite3_get_autocommit(m_db) != 0;
-    run(m_db, m_outermost ? QByteArrayLiteral("BEGIN IMMEDIATE") : QByteArrayLiteral("SAVEPOINT ") + m_name);
+    execSql(m_db, m_outermost ? QStringLiteral("BEGIN IMMEDIATE")
+                              : QStringLiteral("SAVEPOINT ") + QString::fromLatin1(m_name));
 }
 
 WriteStep::~WriteStep()
